@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/backend/Backend.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+// Runs frames of one scene on a backend. One frame, in this order:
+//   1. the backend reports input and the frame time; the clocks advance;
+//   2. Start for components that have not started yet;
+//   3. Update for every active component;
+//   4. routines whose wait is over resume;
+//   5. LateUpdate for every active component;
+//   6. objects destroyed during the frame are freed;
+//   7. the backend presents the scene; input of the frame is retired.
+class Runtime {
+ public:
+  explicit Runtime(std::unique_ptr<Backend> backend);
+  ~Runtime();
+
+  Scene& GetScene() { return *scene; }
+  Backend& GetBackend() { return *backend; }
+  // Replaces the running scene with a new, empty one and returns it.
+  Scene& ResetScene();
+
+  void Frame();
+  // Runs frames until `keepRunning` says no or the backend asks to quit.
+  void Run(const std::function<bool()>& keepRunning);
+
+ private:
+  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Scene> scene;
+};
+
+}  // namespace Engine

@@ -1,0 +1,110 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+  routines.StopAll();
+  for (auto& object : objects) {
+    for (auto& c : object->components) {
+      if (c->awoken) c->OnDestroy();
+    }
+  }
+  objects.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* object = objects.back().get();
+  if (parent) object->SetParent(parent);
+  return object;
+}
+
+void Scene::Register(Component* component) {
+  components.push_back(component);
+  if (auto* renderer = dynamic_cast<Renderer*>(component)) renderers.push_back(renderer);
+  if (auto* camera = dynamic_cast<Camera*>(component)) cameras.push_back(camera);
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroyed) return;
+  MarkDestroyed(object);
+  pendingDestroy.push_back(object);
+}
+
+void Scene::MarkDestroyed(GameObject* object) {
+  object->destroyed = true;
+  for (GameObject* child : object->children) MarkDestroyed(child);
+}
+
+void Scene::FlushDestroyed() {
+  if (pendingDestroy.empty()) return;
+  for (GameObject* object : pendingDestroy) {
+    if (object->parent && !object->parent->destroyed) object->SetParent(nullptr);
+  }
+  for (auto& object : objects) {
+    if (!object->destroyed) continue;
+    for (auto& c : object->components) {
+      if (c->awoken && c->enabled && object->activeInHierarchy) c->OnDisable();
+      if (c->awoken) c->OnDestroy();
+    }
+  }
+  auto gone = [](const Component* c) { return c->gameObject->destroyed; };
+  std::erase_if(components, gone);
+  std::erase_if(renderers, gone);
+  std::erase_if(cameras, gone);
+  std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+  pendingDestroy.clear();
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& object : objects) {
+    if (object->destroyed || object->name != first) continue;
+    if (slash == std::string_view::npos) return object.get();
+    if (GameObject* found = object->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Camera* Scene::MainCamera() const {
+  for (Camera* camera : cameras) {
+    if (camera->IsActiveAndEnabled()) return camera;
+  }
+  return nullptr;
+}
+
+void Scene::StartPending() {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (!c->started && c->awoken && c->IsActiveAndEnabled() && !c->gameObject->destroyed) {
+      c->started = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::UpdateAll() {
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c->started && c->IsActiveAndEnabled() && !c->gameObject->destroyed) c->Update();
+  }
+}
+
+void Scene::LateUpdateAll() {
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (c->started && c->IsActiveAndEnabled() && !c->gameObject->destroyed) c->LateUpdate();
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class Camera;
+class Renderer;
+
+// All objects of one running scene, their components in creation order, and the frame passes the
+// runtime drives over them. Destroying is deferred: `Destroy` marks an object and its children, and
+// `FlushDestroyed` (end of the frame) runs OnDisable/OnDestroy and frees them.
+class Scene {
+ public:
+  Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  void Destroy(GameObject* object);
+  void FlushDestroyed();
+
+  // The first object (in creation order) whose name matches the path's first element, then the
+  // rest of the path below it ("Canvas/MainMenu/PlayButton"). Inactive objects are found too.
+  GameObject* Find(std::string_view path) const;
+  // The first enabled camera on an active object, else null.
+  Camera* MainCamera() const;
+
+  const std::vector<Renderer*>& Renderers() const { return renderers; }
+  RoutineRunner& Routines() { return routines; }
+
+  // The frame passes, in the order the runtime calls them.
+  void StartPending();
+  void UpdateAll();
+  void LateUpdateAll();
+
+  std::size_t ObjectCount() const { return objects.size(); }
+
+ private:
+  friend class GameObject;
+  void Register(Component* component);
+  void MarkDestroyed(GameObject* object);
+
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<Component*> components;
+  std::vector<Renderer*> renderers;
+  std::vector<Camera*> cameras;
+  std::vector<GameObject*> pendingDestroy;
+  RoutineRunner routines;
+};
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace Engine {
+
+// The persisted key-value settings: typed int / float / text values read with a default. The values
+// live in memory; `Save` writes all of them to one JSON object file, {"best_score": 120,
+// "GlimbIO_SkillRating": 0.15, "GlimbIO_RivalName": "Bob"}, whose JSON number kinds keep the types
+// (a float is always written with a fraction or exponent, "2.0", so it reloads as a float).
+//
+// The store never loses or corrupts what it saved:
+// - `Save` writes "<file>.tmp" beside the file, syncs it, renames it over the file and syncs the
+//   folder, so after a crash at any point the file is either the old one or the new one, complete.
+//   A failed save logs a warning and returns false; the values stay in memory.
+// - Loading a file that does not parse, is not an object or cannot be read moves it aside to
+//   "<file>.corrupt-<unix time>" (kept, never deleted), logs a warning and starts empty. If it
+//   cannot be moved aside, saving is refused so that it is not overwritten. Entries of other JSON
+//   types (true, null, arrays, objects) or out of range are skipped with a warning.
+// - Values JSON cannot hold are refused with a warning and the old value stays: non-finite floats,
+//   texts (and keys) that are not valid UTF-8.
+//
+// Reads of the wrong type return the caller's default, with one exception: `GetFloat` on an int key
+// returns the int converted, so a hand-edited "1" still reads as 1.0. `Set*` replaces a value of any
+// type. All methods are thread-safe (workers of the platform stand-ins call them).
+class SettingsStore {
+ public:
+  // A store that never touches the disk: `Save` does nothing and returns true.
+  SettingsStore();
+  // Loads `path` (a missing file is an empty store) and saves to it.
+  explicit SettingsStore(std::filesystem::path path);
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  bool Save();
+
+  bool IsInMemory() const { return path.empty(); }
+  const std::filesystem::path& Path() const { return path; }
+
+  // Test seam: called during `Save` after the temporary file is written and synced, before it is
+  // renamed over the file (a test `_exit`s here to simulate a crash). Empty = none.
+  using BeforeReplaceHook = std::function<void(const std::filesystem::path& temporaryFile)>;
+  void SetBeforeReplaceHook(BeforeReplaceHook hook);
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  void Load();
+  void MoveAside(const std::string& reason);
+  bool Set(const std::string& key, Value value);
+
+  const std::filesystem::path path;
+  mutable std::mutex mutex;  // guards values, hook and saveRefused
+  std::mutex saveMutex;      // one save at a time, each writing the newest values
+  std::map<std::string, Value, std::less<>> values;
+  BeforeReplaceHook beforeReplace;
+  bool saveRefused = false;  // a corrupt file could not be moved aside
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+const Pointer* Input::FindPointer(int id) {
+  for (const Pointer& p : pointers) {
+    if (p.Id == id) return &p;
+  }
+  return nullptr;
+}
+
+void Input::PointerDown(int id, Vector2 position) {
+  for (Pointer& p : pointers) {
+    if (p.Id == id) {
+      p.Delta = position - p.Position;
+      p.Position = position;
+      p.Phase = PointerPhase::Began;
+      return;
+    }
+  }
+  pointers.push_back({id, position, {}, PointerPhase::Began});
+}
+
+void Input::PointerMove(int id, Vector2 position) {
+  for (Pointer& p : pointers) {
+    if (p.Id != id || p.Phase == PointerPhase::Ended) continue;
+    p.Delta += position - p.Position;
+    p.Position = position;
+    if (p.Phase != PointerPhase::Began) p.Phase = PointerPhase::Moved;
+  }
+}
+
+void Input::PointerUp(int id, Vector2 position) {
+  for (Pointer& p : pointers) {
+    if (p.Id != id) continue;
+    p.Delta += position - p.Position;
+    p.Position = position;
+    p.Phase = PointerPhase::Ended;
+  }
+}
+
+void Input::EndFrame() {
+  std::erase_if(pointers, [](const Pointer& p) { return p.Phase == PointerPhase::Ended; });
+  for (Pointer& p : pointers) {
+    p.Phase = PointerPhase::Stationary;
+    p.Delta = {};
+  }
+  backPressed = false;
+}
+
+void Input::Reset() {
+  pointers.clear();
+  backPressed = false;
+}
+
+}  // namespace Engine

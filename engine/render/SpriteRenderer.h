@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+
+// Draws a sprite at its object's transform, multiplied by a colour.
+class SpriteRenderer : public Renderer {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(const Sprite* sprite, Color tint = Color::White(), int sortingOrder = 0)
+      : SpriteSource(sprite), Tint(tint) {
+    SortingOrder = sortingOrder;
+  }
+
+  const Sprite* SpriteSource = nullptr;
+  Color Tint = Color::White();
+};
+
+}  // namespace Engine

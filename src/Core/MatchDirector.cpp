@@ -1,0 +1,466 @@
+#include "Core/MatchDirector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/ArenaBounds.h"
+#include "Core/GameFlowController.h"
+#include "Core/PlayerPrefsKeys.h"
+#include "Gameplay/AI/BehaviourPool.h"
+#include "Gameplay/PelletField.h"
+#include "Gameplay/SnakeActor.h"
+#include "Gameplay/SnakeHead.h"
+#include "Gameplay/SnakeSegmentPool.h"
+#include "Gameplay/SnakeTemplate.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+
+namespace Core {
+namespace {
+
+using Engine::Mathf;
+using Engine::Random;
+using Engine::Time;
+using Engine::Vector2;
+using Engine::Vector3;
+using Gameplay::SnakeActor;
+
+constexpr float ViewMargin = 0.8f;
+constexpr float PreviewStageHalf = 10.2f;
+constexpr float PreviewStageSize = 20.4f;
+constexpr Vector2 PreviewStageCentre{200.0f, 0.0f};
+constexpr float NoBrainHarvestRadiusSquared = 36.0f;
+
+bool NearBoxOverlapsView(const SnakeActor& s) {
+  return s.NearMaxX >= SnakeActor::ViewMinX && s.NearMinX <= SnakeActor::ViewMaxX && s.NearMaxY >= SnakeActor::ViewMinY &&
+         s.NearMinY <= SnakeActor::ViewMaxY;
+}
+
+bool StrictlyInsidePadded(const SnakeActor& body, Vector2 p, float widen) {
+  return p.x > body.PaddedMinX - widen && p.x < body.PaddedMaxX + widen && p.y > body.PaddedMinY - widen &&
+         p.y < body.PaddedMaxY + widen;
+}
+
+void ShowNamePlate(SnakeActor& snake, bool visible) {
+  if (snake.NamePlate) snake.NamePlate->SetEnabled(visible);
+}
+
+}  // namespace
+
+MatchDirector::MatchDirector() = default;
+MatchDirector::~MatchDirector() = default;
+
+void MatchDirector::Awake() {
+  MainCamera();
+  if (Snakes.capacity() < 75) Snakes.reserve(75);
+  Engine::Application::SetTargetFrameRate(60);
+  pelletBuffer.reserve(64);
+  pelletTrails.reserve(16);
+  pendingDeathTrails.reserve(16);
+  spareTrails.reserve(16);
+}
+
+void MatchDirector::Start() { UpdateVisibleBounds(); }
+
+Engine::Camera* MatchDirector::MainCamera() {
+  if (!mainCamera) mainCamera = GetScene().MainCamera();
+  return mainCamera;
+}
+
+void MatchDirector::PlaceCamera(Vector3 position) {
+  if (Engine::Camera* camera = MainCamera()) camera->GetTransform().SetPosition(position);
+}
+
+void MatchDirector::Update() {
+  Gameplay::SnakeSegmentPool* pool = snakeTemplate ? snakeTemplate->SegmentPool : nullptr;
+  if (pool) pool->BeginFrame();
+  const GameState state = GameFlowController::State();
+  if (state == GameState::Skins && ShowcaseTick) ShowcaseTick();
+  RunPreviewStage();
+  for (SnakeActor* snake : Snakes) snake->ReleaseSegments();
+  MovePlayerAndCamera();
+  UpdateVisibleBounds();
+  MoveBots();
+  if (pool) pool->ApplyPositions();
+  CollisionPass();
+  DeathPass();
+  HarvestTrails();
+  Feed();
+  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+    if ((*it)->head) (*it)->head->AnimateConsumption();
+  }
+  SetNamePlatesVisible(NamePlatesAllowed);
+}
+
+void MatchDirector::RunPreviewStage() {
+  SnakeActor* preview = PreviewSnake;
+  if (!preview || !preview->GetGameObject().ActiveInHierarchy()) return;
+  const GameState state = GameFlowController::State();
+  if (state == GameState::Skins || state == GameState::Themes) {
+    preview->ReleaseSegments();
+    preview->Tick();
+    preview->TurnRate = 300.0f;
+    preview->TargetHeading = 14.0f * std::sin(2.2f * Time::GameTime());
+    ShowNamePlate(*preview, false);
+    if (preview->HeadPosition.x > PreviewStageCentre.x + PreviewStageHalf) preview->Translate(-PreviewStageSize, 0.0f);
+    if (std::fabs(preview->HeadPosition.y) > PreviewStageHalf)
+      preview->Translate(0.0f, preview->HeadPosition.y > 0 ? -PreviewStageSize : PreviewStageSize);
+    if (state == GameState::Skins) {
+      Engine::Camera* camera = MainCamera();
+      const float reach = camera ? std::min(1.0f, camera->OrthographicSize * camera->Aspect() / 8.5f) : 1.0f;
+      PlaceCamera({preview->HeadPosition.x - previewHeadOffset * reach, preview->HeadPosition.y, -10.0f});
+    }
+  } else if (state == GameState::Settings) {
+    preview->ReleaseSegments();
+    preview->Tick();
+    preview->TurnRate = 800.0f;
+    ShowNamePlate(*preview, true);
+    preview->SetDisplayName(previewSnakeName);
+    const Vector2 h = preview->HeadPosition;
+    if (h.x > PreviewStageCentre.x + PreviewStageHalf) preview->Translate(-PreviewStageSize, 0.0f);
+    if (h.x < PreviewStageCentre.x - PreviewStageHalf) preview->Translate(PreviewStageSize, 0.0f);
+    if (h.y > PreviewStageHalf) preview->Translate(0.0f, -PreviewStageSize);
+    if (h.y < -PreviewStageHalf) preview->Translate(0.0f, PreviewStageSize);
+    PlaceCamera({preview->HeadPosition.x, preview->HeadPosition.y, -10.0f});
+  }
+}
+
+void MatchDirector::MovePlayerAndCamera() {
+  SnakeActor* player = Player;
+  if (!player || player->IsDead) return;
+  const float dt = Time::DeltaTime();
+  if (std::fabs(Mathf::DeltaAngle(motionLastInput, player->TargetHeading)) > 8.0f) {
+    motionInputs += 1;
+    motionLastInput = player->TargetHeading;
+  }
+  const float before = player->Heading;
+  player->Tick();
+  motionSeconds += dt;
+  motionTurnDegrees += std::fabs(Mathf::DeltaAngle(before, player->Heading));
+  if (player->IsBoosting) motionBoostSeconds += dt;
+
+  const Vector3 headAt{player->HeadPosition.x, player->HeadPosition.y, -10.0f};
+  if (cameraFollowBlend < 1.0f) {
+    cameraFollowBlend += (1.0f - cameraFollowBlend) * Mathf::Clamp01(6.0f * dt);
+    // The glide approaches 1 geometrically; settle once the rest is invisible.
+    if (1.0f - cameraFollowBlend < 0.0001f) cameraFollowBlend = 1.0f;
+  }
+  if (cameraFollowBlend < 1.0f) {
+    Vector3 at = Vector3::Lerp(cameraFollowStart, headAt, cameraFollowBlend);
+    at.z = cameraFollowBlend * -10.0f;
+    PlaceCamera(at);
+  } else {
+    PlaceCamera(headAt);
+  }
+}
+
+void MatchDirector::MoveBots() {
+  for (int i = static_cast<int>(Snakes.size()) - 1; i >= 0; --i) {
+    SnakeActor* bot = Snakes[static_cast<std::size_t>(i)];
+    if (bot == Player) continue;
+    bot->Tick();
+    if (bot->ActiveBehaviour) {
+      bot->ActiveBehaviour->Tick();
+    } else {
+      bot->SetBehaviour(&bot->Behaviours().NewRoam());
+    }
+  }
+}
+
+void MatchDirector::UpdateVisibleBounds() {
+  Vector2 centre;
+  Engine::Camera* camera = MainCamera();
+  if (Player) {
+    centre = Player->HeadPosition;
+  } else if (camera) {
+    centre = camera->Position().XY();
+  }
+  const float orthographic = camera ? camera->OrthographicSize : 5.0f;
+  const float aspect = camera ? camera->Aspect() : 1.0f;
+  const float halfWidth = orthographic * aspect + ViewMargin;
+  const float halfHeight = orthographic + ViewMargin;
+  SnakeActor::ViewMinX = centre.x - halfWidth;
+  SnakeActor::ViewMinY = centre.y - halfHeight;
+  SnakeActor::ViewMaxX = centre.x + halfWidth;
+  SnakeActor::ViewMaxY = centre.y + halfHeight;
+}
+
+bool MatchDirector::IsOnScreen(const SnakeActor* snake) const { return snake && NearBoxOverlapsView(*snake); }
+
+void MatchDirector::CollisionPass() {
+  int skipA = -1;
+  int skipB = -1;
+  if (Player) {
+    skipA = static_cast<int>(6.0f / Player->Scale);
+    skipB = static_cast<int>(8.0f / Player->Scale);
+  }
+  for (int bi = static_cast<int>(Snakes.size()) - 1; bi >= 0; --bi) {
+    SnakeActor& b = *Snakes[static_cast<std::size_t>(bi)];
+    if (b.IsDead) continue;
+    b.botTurnedOnce = false;
+    TestHeadAgainstBodies(b, skipA, skipB);
+    if (!b.IsPlayer && !b.IsDead) TurnFromWalls(b);
+  }
+}
+
+void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
+  const Vector2 head = b.HeadPosition;
+  const bool isBot = !b.IsPlayer;
+  for (int ai = static_cast<int>(Snakes.size()) - 1; ai >= 0; --ai) {
+    SnakeActor& a = *Snakes[static_cast<std::size_t>(ai)];
+    if (&a == &b || a.IsDead || !StrictlyInsidePadded(a, head, 0.0f)) continue;
+    const float r = 0.245f * (b.Scale + a.Scale);
+    const float killSquared = r * r;
+    const float dangerSquared = killSquared + (a.IsPlayer ? 1.5f : 2.7f) + (b.IsBoosting ? 0.5f : 0.0f);
+    const int playerSkip = a.IsBoosting ? skipB : skipA;
+    for (int idx = a.BodyPathCount - 1; idx >= 0; --idx) {
+      const Vector2 sample = a.BodyPath[static_cast<std::size_t>(idx)];
+      const float g = Vector2::SqrDistance(head, sample);
+      if (isBot) {
+        // Bots pass through the first samples behind the player's head.
+        if (a.IsPlayer && idx <= playerSkip) continue;
+        if (g < dangerSquared && !b.botTurnedOnce) {
+          b.SteerTowards(head + (head - sample), 1.0f);
+          b.botTurnedOnce = true;
+          if (b.ActiveBehaviour) b.ActiveBehaviour->OnAvoid(a);
+        }
+      }
+      if (g >= killSquared) continue;
+      SnakeActor* credited;
+      if (idx >= 2) {
+        b.IsDead = true;
+        b.KilledBy = &a;
+        credited = &a;
+      } else {
+        const float bApproach = Vector2::Dot(b.ForwardVector(), a.HeadPosition - b.HeadPosition);
+        const float aApproach = Vector2::Dot(a.ForwardVector(), b.HeadPosition - a.HeadPosition);
+        if (bApproach > aApproach) {
+          b.IsDead = true;
+          b.KilledBy = &a;
+          credited = &a;
+        } else {
+          a.IsDead = true;
+          a.KilledBy = &b;
+          credited = &b;
+        }
+      }
+      credited->RegisterKill();
+      break;
+    }
+    if (b.IsDead) return;
+  }
+}
+
+void MatchDirector::TurnFromWalls(SnakeActor& b) {
+  const Vector2 h = b.HeadPosition;
+  if (h.x > 98.9f) b.TargetHeading = Random::Range(150.0f, 210.0f);
+  if (h.x < 1.1f) b.TargetHeading = Random::Range(-30.0f, 30.0f);
+  if (h.y > 98.9f) b.TargetHeading = Random::Range(-120.0f, -60.0f);
+  if (h.y < 1.1f) b.TargetHeading = Random::Range(60.0f, 120.0f);
+}
+
+void MatchDirector::DeathPass() {
+  for (int i = static_cast<int>(Snakes.size()) - 1; i >= 0; --i) {
+    SnakeActor* victim = Snakes[static_cast<std::size_t>(i)];
+    if (!victim->IsDead) continue;
+    if (victim == Player) {
+      LastDeathCause = victim->KilledBy ? "other" : "wall";
+      LastKillerStyle.clear();
+    }
+    victim->ReleaseSegments();
+    if (victim->head) victim->head->ReleaseConsumedPellets();
+    Gameplay::PelletField::DropDeathPellets(*victim);
+    if (NearBoxOverlapsView(*victim)) QueueDeathTrail(*victim);
+    if (victim == Player) {
+      GameFlowController::FinalScore = victim->Score;
+      Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0) + 1);
+      Engine::PlayerPrefs::Save();
+      GameFlowController::SetState(GameState::Dead);
+      Player = nullptr;
+    }
+    Snakes.erase(Snakes.begin() + i);
+    for (SnakeActor* other : Snakes) other->Behaviours().Forget(*victim);
+    GetScene().Destroy(&victim->GetGameObject());
+  }
+}
+
+void MatchDirector::QueueDeathTrail(const SnakeActor& snake) {
+  PelletTrail* trail;
+  if (spareTrails.empty()) {
+    trailStorage.push_back(std::make_unique<PelletTrail>());
+    trail = trailStorage.back().get();
+  } else {
+    trail = spareTrails.back();
+    spareTrails.pop_back();
+  }
+  trail->Generation += 1;
+  trail->points.assign(snake.BodyPath.begin(), snake.BodyPath.begin() + snake.BodyPathCount);
+  trail->count = snake.BodyPathCount;
+  trail->firstIndex = 0;
+  trail->lastIndex = snake.BodyPathCount - 1;
+  pendingDeathTrails.push_back(trail);
+}
+
+void MatchDirector::HarvestTrails() {
+  for (PelletTrail* trail : pendingDeathTrails) pelletTrails.push_back(trail);
+  pendingDeathTrails.clear();
+  const float dt = Time::DeltaTime();
+  for (int t = static_cast<int>(pelletTrails.size()) - 1; t >= 0; --t) {
+    PelletTrail* trail = pelletTrails[static_cast<std::size_t>(t)];
+    if (trail->IsDead()) {
+      pelletTrails.erase(pelletTrails.begin() + t);
+      spareTrails.push_back(trail);
+      continue;
+    }
+    const Vector2 first = trail->points[static_cast<std::size_t>(trail->firstIndex)];
+    const Vector2 last = trail->points[static_cast<std::size_t>(trail->lastIndex)];
+    for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+      SnakeActor& snake = **it;
+      Gameplay::AI::BotBehaviour* behaviour = snake.ActiveBehaviour;
+      if (!behaviour) continue;
+      if (behaviour->HarvestCooldown > 0.0f) {
+        behaviour->HarvestCooldown -= dt;
+        continue;
+      }
+      if (behaviour->IsHarvesting) continue;
+      const float d1 = Vector2::SqrDistance(snake.HeadPosition, first);
+      const float d2 = Vector2::SqrDistance(snake.HeadPosition, last);
+      const float radius = NoBrainHarvestRadiusSquared;
+      if (d1 < d2 && d1 < radius) {
+        snake.SetBehaviour(&snake.Behaviours().NewHarvest(*trail, false));
+      } else if (d1 >= d2 && d2 < radius) {
+        snake.SetBehaviour(&snake.Behaviours().NewHarvest(*trail, true));
+      }
+    }
+  }
+}
+
+void MatchDirector::Feed() {
+  feedBatch = (feedBatch + 1) % 3;
+  const int n = static_cast<int>(Snakes.size());
+  feedBatchBounds = {0, n / 3, 2 * n / 3, n};
+  Gameplay::PelletField* field = pelletField ? pelletField : Gameplay::PelletField::Instance;
+  if (!field) return;
+  pelletBuffer.clear();
+  for (int i = feedBatchBounds[static_cast<std::size_t>(feedBatch)]; i < feedBatchBounds[static_cast<std::size_t>(feedBatch) + 1]; ++i) {
+    SnakeActor& snake = *Snakes[static_cast<std::size_t>(i)];
+    field->CollectPelletsNear(pelletBuffer, snake.HeadPosition);
+    if (!pelletBuffer.empty() && snake.head) snake.head->ConsumePellets(pelletBuffer);
+    pelletBuffer.clear();
+  }
+}
+
+void MatchDirector::SetNamePlatesVisible(bool visible) {
+  if (visible != namePlatesShown) {
+    for (SnakeActor* snake : Snakes) ShowNamePlate(*snake, visible);
+    namePlatesShown = visible;
+  }
+  if (Player && Player->NamePlate && !Player->NamePlate->Enabled()) ShowNamePlate(*Player, true);
+}
+
+SnakeActor* MatchDirector::CloneSnake() const {
+  return snakeTemplate ? snakeTemplate->Clone(GetScene(), const_cast<MatchDirector*>(this)) : nullptr;
+}
+
+void MatchDirector::AddSnake(SnakeActor* snake) {
+  if (snake) Snakes.push_back(snake);
+}
+
+int MatchDirector::BotCount() const {
+  return static_cast<int>(std::count_if(Snakes.begin(), Snakes.end(), [](const SnakeActor* s) { return !s->IsPlayer; }));
+}
+
+void MatchDirector::SpawnPlayer(const std::string& name, int startScore, bool continuing) {
+  SnakeActor* snake = CloneSnake();
+  if (!snake) return;
+  const Vector2 spawn = FindFreeSpawnPoint();
+  snake->HeadPosition = spawn;
+  if (spawn != Vector2{0.0f, 0.0f}) {
+    const float towardOrigin = std::atan2(-spawn.y, -spawn.x) * Mathf::Rad2Deg;
+    snake->Heading = SnakeActor::PositiveModulo(towardOrigin, 360.0f);
+    snake->TargetHeading = snake->Heading;
+  }
+  snake->SetDisplayName(name);
+  snake->IsPlayer = true;
+  if (!continuing) SetNamePlatesVisible(NamePlatesAllowed);
+  ShowNamePlate(*snake, true);
+  snake->Score = startScore;
+  GameFlowController::CurrentScore = startScore;
+  snake->Initialize();
+  cameraFollowBlend = 0.0f;
+  if (Engine::Camera* camera = MainCamera()) cameraFollowStart = camera->Position();
+  Player = snake;
+  UpdateVisibleBounds();
+  Snakes.push_back(snake);
+  ResetMotion();
+}
+
+void MatchDirector::SpawnPreviewSnake() {
+  SnakeActor* snake = CloneSnake();
+  if (!snake) return;
+  snake->Score = 100;
+  snake->Heading = snake->TargetHeading = 0.0f;
+  snake->HeadPosition = PreviewStageCentre;
+  snake->IsPlayer = true;
+  snake->IsPreview = true;
+  snake->Initialize();
+  snake->GetGameObject().SetActive(true);
+  PreviewSnake = snake;
+}
+
+void MatchDirector::ResetMotion() {
+  motionSeconds = motionTurnDegrees = motionBoostSeconds = 0.0f;
+  motionInputs = 0;
+  motionLastInput = Player ? Player->TargetHeading : 0.0f;
+}
+
+MatchDirector::Motion MatchDirector::ReadMotion() const {
+  Motion m;
+  m.Seconds = motionSeconds;
+  if (motionSeconds > 0.0f) {
+    m.TurnPerSecond = motionTurnDegrees / motionSeconds;
+    m.BoostShare = motionBoostSeconds / motionSeconds;
+    m.InputsPerMinute = static_cast<float>(motionInputs) * 60.0f / motionSeconds;
+  }
+  return m;
+}
+
+Vector2 MatchDirector::FindFreeSpawnPoint() const {
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    const Vector2 p = ArenaBounds::RandomPoint(5.0f);
+    const bool occupied = std::any_of(Snakes.begin(), Snakes.end(), [p](const SnakeActor* s) { return StrictlyInsidePadded(*s, p, 1.3f); });
+    if (!occupied) return p;
+  }
+  return ArenaBounds::RandomPoint(5.0f);
+}
+
+Vector2 MatchDirector::FindOffscreenSpawnPoint() const {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const Vector2 p = ArenaBounds::RandomPoint(5.0f);
+    if (p.x < SnakeActor::ViewMinX - 1.0f || p.x > SnakeActor::ViewMaxX + 1.0f || p.y < SnakeActor::ViewMinY - 1.0f ||
+        p.y > SnakeActor::ViewMaxY + 1.0f)
+      return p;
+  }
+  return ArenaBounds::RandomPoint(5.0f);
+}
+
+const Engine::Sprite* MatchDirector::FindBodySprite(int number) const {
+  if (number <= 0 || number > static_cast<int>(BodySkins.size())) return nullptr;
+  return BodySkins[static_cast<std::size_t>(number - 1)];
+}
+
+const Engine::Sprite* MatchDirector::FindFlagSprite(std::string_view flagName) const {
+  const auto found = std::find(FlagNames.begin(), FlagNames.end(), flagName);
+  if (found == FlagNames.end()) return nullptr;
+  const auto index = static_cast<std::size_t>(found - FlagNames.begin());
+  return index < FlagSprites.size() ? FlagSprites[index] : nullptr;
+}
+
+}  // namespace Core

@@ -1,0 +1,92 @@
+#include "Gameplay/AI/PursuitBehaviour.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Core/MatchDirector.h"
+#include "Gameplay/SnakeActor.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace Gameplay::AI {
+
+using Engine::Vector2;
+
+void PursuitBehaviour::Reset() {
+  ResetBase();
+  stateTimer = Engine::Random::Range(3.0f, 6.0f);
+  pursuitTimer = Engine::Random::Value() > 0.85f;
+  isGrudge = false;
+  forcedTarget = nullptr;
+  target = nullptr;
+  retargetTimer = 0.0f;
+}
+
+void PursuitBehaviour::Reset(SnakeActor& chase, float seconds) {
+  ResetBase();
+  isGrudge = true;
+  forcedTarget = &chase;
+  stateTimer = seconds;
+  pursuitTimer = true;
+  target = nullptr;
+  retargetTimer = 0.0f;
+}
+
+void PursuitBehaviour::Tick() {
+  const float dt = Engine::Time::DeltaTime();
+  actor->TryBoost();
+  if (isGrudge) {
+    if (!forcedTarget || forcedTarget->IsDead) {
+      actor->IsBoosting = false;
+      SwitchToRandomBehaviour();
+      return;
+    }
+    target = forcedTarget;
+  } else {
+    retargetTimer -= dt;
+    if (retargetTimer <= 0.0f || !target || target->IsDead) {
+      retargetTimer = 0.0f;
+      target = FindNearest();
+    }
+  }
+  if (target) {
+    const float lead = std::fabs(0.25f * (target->Scale + actor->Scale)) + 0.2f;
+    actor->SteerTowards(target->HeadPosition + target->ForwardVector() * lead, 1.0f);
+  }
+  stateTimer -= dt;
+  if (stateTimer <= 0.0f) {
+    actor->IsBoosting = false;
+    SwitchToRandomBehaviour();
+  }
+}
+
+SnakeActor* PursuitBehaviour::FindNearest() const {
+  if (!actor->director) return nullptr;
+  SnakeActor* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (SnakeActor* other : actor->director->Snakes) {
+    if (other == actor || other->IsDead) continue;
+    const float d = Vector2::SqrDistance(other->HeadPosition, actor->HeadPosition);
+    if (d < best) {
+      best = d;
+      nearest = other;
+    }
+  }
+  return nearest;
+}
+
+void PursuitBehaviour::OnAvoid(SnakeActor& other) {
+  if (pursuitTimer && !other.IsPlayer) return;
+  const float reach = 0.25f * (actor->Scale + other.Scale);
+  // A swerve right at the other's head keeps the chase going.
+  if (Vector2::SqrDistance(actor->HeadPosition, other.HeadPosition) > reach * reach * 3.5f) SwitchToRandomBehaviour();
+}
+
+void PursuitBehaviour::OnExit() { actor->IsBoosting = false; }
+
+void PursuitBehaviour::Forget(const SnakeActor& gone) {
+  if (target == &gone) target = nullptr;
+  if (forcedTarget == &gone) forcedTarget = nullptr;
+}
+
+}  // namespace Gameplay::AI

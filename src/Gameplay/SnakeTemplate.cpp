@@ -1,0 +1,61 @@
+#include "Gameplay/SnakeTemplate.h"
+
+#include "Gameplay/SnakeActor.h"
+#include "Gameplay/SnakeHead.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace Gameplay {
+namespace {
+
+// Eye and pupil placement in head units (the head group is scaled to the body width).
+constexpr float EyeForward = 0.16f;
+constexpr float EyeSide = 0.22f;
+constexpr float EyeSize = 0.34f;
+constexpr float PupilForward = 0.22f;
+constexpr float PupilSize = 0.17f;
+
+Engine::Transform* AddSprite(Engine::Scene& scene, Engine::GameObject* parent, const char* name, const Engine::Sprite* sprite,
+                             Engine::Vector3 at, float size, int order) {
+  Engine::GameObject* object = scene.CreateObject(name, parent);
+  object->GetTransform().SetLocalPosition(at);
+  object->GetTransform().SetLocalScale({size, size, size});
+  if (sprite) object->AddComponent<Engine::SpriteRenderer>(sprite, Engine::Color::White(), order);
+  return &object->GetTransform();
+}
+
+}  // namespace
+
+SnakeActor* SnakeTemplate::Clone(Engine::Scene& scene, Core::MatchDirector* director) const {
+  Engine::GameObject* root = scene.CreateObject("Snake");
+  auto* snake = root->AddComponent<SnakeActor>();
+  snake->director = director;
+  snake->segmentPool = SegmentPool;
+
+  Engine::GameObject* headObject = scene.CreateObject("Head", root);
+  if (HeadSprite) headObject->AddComponent<Engine::SpriteRenderer>(HeadSprite, Engine::Color::White(), HeadSortingOrder);
+  auto* head = headObject->AddComponent<SnakeHead>();
+  head->owner = snake;
+  head->headTransform = &headObject->GetTransform();
+
+  Engine::GameObject* eyes = scene.CreateObject("Eyes", headObject);
+  AddSprite(scene, eyes, "EyeL", EyeSprite, {EyeForward, EyeSide, 0}, EyeSize, HeadSortingOrder + 1);
+  AddSprite(scene, eyes, "EyeR", EyeSprite, {EyeForward, -EyeSide, 0}, EyeSize, HeadSortingOrder + 1);
+  head->leftPupil = AddSprite(scene, eyes, "PupilL", PupilSprite, {PupilForward, EyeSide, 0}, PupilSize, HeadSortingOrder + 2);
+  head->rightPupil = AddSprite(scene, eyes, "PupilR", PupilSprite, {PupilForward, -EyeSide, 0}, PupilSize, HeadSortingOrder + 2);
+
+  Engine::GameObject* plate = scene.CreateObject("NamePlate", root);
+  auto* text = plate->AddComponent<Engine::TextMesh>();
+  text->SortingOrder = NamePlateSortingOrder;
+  text->FontSize = 32;
+  text->CharacterSize = 0.015f;
+
+  snake->head = head;
+  snake->eyes = eyes;
+  snake->NamePlate = text;
+  return snake;
+}
+
+}  // namespace Gameplay

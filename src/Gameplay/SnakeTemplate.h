@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Core {
+class MatchDirector;
+}
+
+namespace Gameplay {
+
+class SnakeActor;
+class SnakeSegmentPool;
+
+// The snake prefab: builds a snake object with its head, eyes, pupils and name plate, linked to the
+// director and the shared segment pool. The snake comes back unplaced and uninitialised.
+class SnakeTemplate : public Engine::Component {
+ public:
+  SnakeSegmentPool* SegmentPool = nullptr;
+  const Engine::Sprite* HeadSprite = nullptr;
+  const Engine::Sprite* EyeSprite = nullptr;
+  const Engine::Sprite* PupilSprite = nullptr;
+
+  static constexpr int HeadSortingOrder = 29500;
+  static constexpr int NamePlateSortingOrder = 30000;
+
+  SnakeActor* Clone(Engine::Scene& scene, Core::MatchDirector* director) const;
+};
+
+}  // namespace Gameplay

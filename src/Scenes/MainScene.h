@@ -1,0 +1,38 @@
+#pragma once
+
+namespace Engine {
+class Camera;
+class Scene;
+}  // namespace Engine
+
+namespace Core {
+class MatchDirector;
+}
+
+namespace Gameplay {
+class PelletField;
+class SnakeSegmentPool;
+class SnakeTemplate;
+}  // namespace Gameplay
+
+namespace Scenes {
+
+// Builds the main scene's arena content: the camera, the segment pool, the snake template, the
+// pellet field and the match director, wired to each other.
+struct MainScene {
+  Engine::Camera* Camera = nullptr;
+  Gameplay::SnakeSegmentPool* SegmentPool = nullptr;
+  Gameplay::SnakeTemplate* SnakeTemplate = nullptr;
+  Gameplay::PelletField* PelletField = nullptr;
+  Core::MatchDirector* Director = nullptr;
+
+  struct Options {
+    bool ShadowsAllowed = true;
+    float CameraHalfHeight = 6.0f;
+  };
+
+  static MainScene Build(Engine::Scene& scene, Options options);
+  static MainScene Build(Engine::Scene& scene) { return Build(scene, Options{}); }
+};
+
+}  // namespace Scenes
