@@ -172,16 +172,15 @@ bool RoutineRunner::IsRunning(Id id) const {
 }
 
 void RoutineRunner::RemoveFinished() {
+  // Destroying a frame runs the destructors of its locals, which may start or stop routines: each
+  // frame is destroyed only after its entry left the list, while `running` holds further removal back.
   const auto isFinished = [](const Entry& entry) { return entry.finished; };
-  // Destroying a frame runs the destructors of its locals, which may start or stop routines: the
-  // frames are moved out first and destroyed while `running` holds further removal back.
   ++running;
-  while (std::any_of(entries.begin(), entries.end(), isFinished)) {
-    for (Entry& entry : entries) {
-      if (entry.finished) removed.push_back(std::move(entry.routine));
-    }
-    std::erase_if(entries, isFinished);
-    removed.clear();
+  for (;;) {
+    const auto found = std::find_if(entries.begin(), entries.end(), isFinished);
+    if (found == entries.end()) break;
+    const Routine doomed = std::move(found->routine);
+    entries.erase(found);
   }
   --running;
 }

@@ -121,8 +121,9 @@ struct Until {
 };
 
 // Runs routines on the main thread. The runtime calls `Step` once per frame, after the components'
-// Update. An exception that escapes a routine ends that routine only and is logged as a warning.
-// Stepping allocates nothing; only `Start` may grow the list.
+// Update, in a frame that began with `Time::Advance` (NextFrame tells frames apart by
+// `Time::FrameCount`). An exception that escapes a routine ends that routine only and is logged as
+// a warning. Stepping allocates nothing; only `Start` may grow the list.
 class RoutineRunner {
  public:
   using Id = std::uint64_t;  // 0 is never a routine
@@ -155,7 +156,6 @@ class RoutineRunner {
   void RemoveFinished();
 
   std::vector<Entry> entries;  // in start order
-  std::vector<Routine> removed;  // reused while frames are destroyed, so removal does not allocate
   Id nextId = 1;
   int running = 0;  // > 0 while a routine runs: removal waits, indices stay valid
 };

@@ -191,8 +191,9 @@ void SettingsStore::Load() {
       // Below the midpoint between FLT_MAX and the next power of two a double rounds to a finite
       // float; the shortest text of FLT_MAX itself ("3.4028235e+38") reads as a double just above it.
       const auto number = entry.get<double>();
+      constexpr double kLargest = FLT_MAX;
       if (std::fabs(number) < 0x1.ffffffp+127) {
-        values[key] = static_cast<float>(std::clamp(number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        values[key] = static_cast<float>(std::clamp(number, -kLargest, kLargest));
         continue;
       }
     } else if (entry.is_string()) {
@@ -247,14 +248,13 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return value != nullptr ? *value : defaultValue;
 }
 
-bool SettingsStore::Set(const std::string& key, Value value) {
+void SettingsStore::Set(const std::string& key, Value value) {
   if (!IsValidUtf8(key)) {
     Log::Warning("[Settings] refusing a key that is not valid UTF-8");
-    return false;
+    return;
   }
   std::lock_guard lock(mutex);
   values.insert_or_assign(key, std::move(value));
-  return true;
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) { Set(key, value); }

@@ -61,7 +61,7 @@ class SettingsStore {
 
   void Load();
   void MoveAside(const std::string& reason);
-  bool Set(const std::string& key, Value value);
+  void Set(const std::string& key, Value value);
 
   const std::filesystem::path path;
   mutable std::mutex mutex;  // guards values, hook and saveRefused
