@@ -6,6 +6,15 @@ class GameObject;
 class Transform;
 class Scene;
 
+// Which per-frame hooks a component type overrides; the scene only visits components that have
+// one, so the many content components (renderers, pooled segments) cost nothing per frame.
+struct FrameHooks {
+  bool Start = false;
+  bool Update = false;
+  bool LateUpdate = false;
+  bool Any() const { return Start || Update || LateUpdate; }
+};
+
 // A piece of behaviour or content attached to a GameObject. The runtime calls the hooks in this
 // order: Awake and OnEnable when the component is added to an active object (or when its object is
 // first activated), Start at the beginning of the first frame it takes part in, then every frame
@@ -39,6 +48,7 @@ class Component {
   friend class GameObject;
   friend class Scene;
   GameObject* gameObject = nullptr;
+  FrameHooks hooks;
   bool enabled = true;
   bool awoken = false;
   bool started = false;

@@ -27,9 +27,10 @@ GameObject::GameObject(Scene& owner, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, FrameHooks hooks) {
   Component* c = component.get();
   c->gameObject = this;
+  c->hooks = hooks;
   components.push_back(std::move(component));
   scene->Register(c);
   if (activeInHierarchy) {

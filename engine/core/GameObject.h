@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,12 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* component = owned.get();
-    Attach(std::move(owned));
+    // A hook T does not override is still Component's own member, so its pointer type names Component.
+    FrameHooks hooks;
+    hooks.Start = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    hooks.Update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    hooks.LateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    Attach(std::move(owned), hooks);
     return component;
   }
 
@@ -72,7 +78,7 @@ class GameObject {
 
  private:
   friend class Scene;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, FrameHooks hooks);
   void RefreshActiveInHierarchy();
 
   Scene* scene;

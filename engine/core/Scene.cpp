@@ -27,7 +27,9 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Register(Component* component) {
-  components.push_back(component);
+  if (component->hooks.Any()) notStarted.push_back(component);
+  if (component->hooks.Update) updaters.push_back(component);
+  if (component->hooks.LateUpdate) lateUpdaters.push_back(component);
   if (auto* renderer = dynamic_cast<Renderer*>(component)) renderers.push_back(renderer);
   if (auto* camera = dynamic_cast<Camera*>(component)) cameras.push_back(camera);
 }
@@ -56,7 +58,9 @@ void Scene::FlushDestroyed() {
     }
   }
   auto gone = [](const Component* c) { return c->gameObject->destroyed; };
-  std::erase_if(components, gone);
+  std::erase_if(notStarted, gone);
+  std::erase_if(updaters, gone);
+  std::erase_if(lateUpdaters, gone);
   std::erase_if(renderers, gone);
   std::erase_if(cameras, gone);
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
@@ -82,27 +86,29 @@ Camera* Scene::MainCamera() const {
 }
 
 void Scene::StartPending() {
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component* c = components[i];
+  // Index loop: a Start may add components, which start in this same pass.
+  for (std::size_t i = 0; i < notStarted.size(); ++i) {
+    Component* c = notStarted[i];
     if (!c->started && c->awoken && c->IsActiveAndEnabled() && !c->gameObject->destroyed) {
       c->started = true;
       c->Start();
     }
   }
+  std::erase_if(notStarted, [](const Component* c) { return c->started; });
 }
 
 void Scene::UpdateAll() {
-  const std::size_t count = components.size();
+  const std::size_t count = updaters.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+    Component* c = updaters[i];
     if (c->started && c->IsActiveAndEnabled() && !c->gameObject->destroyed) c->Update();
   }
 }
 
 void Scene::LateUpdateAll() {
-  const std::size_t count = components.size();
+  const std::size_t count = lateUpdaters.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+    Component* c = lateUpdaters[i];
     if (c->started && c->IsActiveAndEnabled() && !c->gameObject->destroyed) c->LateUpdate();
   }
 }

@@ -49,7 +49,9 @@ class Scene {
   void MarkDestroyed(GameObject* object);
 
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Component*> components;
+  std::vector<Component*> notStarted;
+  std::vector<Component*> updaters;
+  std::vector<Component*> lateUpdaters;
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<GameObject*> pendingDestroy;

@@ -66,7 +66,7 @@ void SkinCatalog::ApplyTo(Gameplay::SnakeActor& snake, int index, const Core::Ma
   // Cleared rather than replaced: this runs for every spawning bot and every skin card scrolled into
   // view, and the lists keep their storage. The shade list gets the exact colours too, not the
   // darker shade AddPatternColor derives, so every other segment of a catalog skin is not darkened.
-  snake.PatternColors.clear();
+  snake.PatternColors = {};
   snake.PatternShadeColors.clear();
   for (const ColorBand& band : skin.Bands) {
     snake.PatternColors.insert(snake.PatternColors.end(), band.Amount, band.Color);
@@ -203,7 +203,8 @@ SkinCatalog::SkinDefinition SkinCatalog::StripedSkin(std::initializer_list<std::
   return skin;
 }
 
-SkinCatalog::SkinDefinition SkinCatalog::FlagSkin(std::string_view flag, std::initializer_list<ColorBand> bands) {
+SkinCatalog::SkinDefinition SkinCatalog::FlagSkin(std::string_view flag,
+                                                  std::initializer_list<ColorBand> bands) {
   return {.Bands = bands, .Flag = std::string(flag)};
 }
 
@@ -214,6 +215,8 @@ SkinCatalog::SkinDefinition SkinCatalog::TexturedSkin(int body, std::string_view
   return skin;
 }
 
-SkinCatalog::ColorBand SkinCatalog::Stripe(std::string_view hex, int amount) { return {ParseHex(hex), amount}; }
+SkinCatalog::ColorBand SkinCatalog::Stripe(std::string_view hex, int amount) {
+  return {ParseHex(hex), amount};
+}
 
 }  // namespace Customization

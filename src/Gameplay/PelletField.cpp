@@ -19,8 +19,9 @@ namespace {
 using Kind = Pellet::PelletKind;
 
 constexpr int CellCount = PelletField::GridSize * PelletField::GridSize;
-// Room in each cell for the field pellet and a little remains before a cell has to grow.
-constexpr std::size_t CellReserve = 4;
+// Room in each cell for its field food and a trail of boost pellets before the cell has to grow;
+// a cell that grows keeps its capacity, so a corpse heap costs its allocation only once.
+constexpr std::size_t CellReserve = 8;
 constexpr std::size_t InFlightReserve = 1024;
 constexpr std::size_t SpareReserve = 4096;
 

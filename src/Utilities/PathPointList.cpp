@@ -2,14 +2,21 @@
 
 namespace Utilities {
 
-void PathPointList::Append(Engine::Vector2 point) {
-  PathPointNode* node = recycled;
-  if (node) {
-    recycled = node->next;
-  } else {
-    storage.push_back(std::make_unique<PathPointNode>());
-    node = storage.back().get();
+PathPointList::PathPointList() { AddBlock(); }
+
+void PathPointList::AddBlock() {
+  blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
+  PathPointNode* block = blocks.back().get();
+  for (int i = 0; i < BlockSize; ++i) {
+    block[i].next = recycled;
+    recycled = &block[i];
   }
+}
+
+void PathPointList::Append(Engine::Vector2 point) {
+  if (!recycled) AddBlock();
+  PathPointNode* node = recycled;
+  recycled = node->next;
   node->Point = point;
   node->next = nullptr;
   if (Count <= 0) {

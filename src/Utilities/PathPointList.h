@@ -16,10 +16,10 @@ struct PathPointNode {
 
 // The trail of past head positions, oldest to newest, as a doubly linked list that recycles its
 // nodes through a free list: once a snake has moved for a while, appending and trimming allocate
-// nothing. The list owns every node it ever made.
+// nothing. Nodes are made in blocks (the first at construction) and owned by the list.
 class PathPointList {
  public:
-  PathPointList() = default;
+  PathPointList();
   PathPointList(const PathPointList&) = delete;
   PathPointList& operator=(const PathPointList&) = delete;
 
@@ -35,8 +35,11 @@ class PathPointList {
   void Shift(Engine::Vector2 offset);
 
  private:
+  void AddBlock();
+
+  static constexpr int BlockSize = 256;
   PathPointNode* recycled = nullptr;
-  std::vector<std::unique_ptr<PathPointNode>> storage;
+  std::vector<std::unique_ptr<PathPointNode[]>> blocks;
 };
 
 }  // namespace Utilities

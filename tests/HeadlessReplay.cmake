@@ -1,0 +1,16 @@
+# Runs the headless game twice with the same seed and fails unless both runs print the same lines.
+foreach(run a b)
+  execute_process(COMMAND ${GLIMBIO} --headless --seconds 30 --seed 7 --no-timing --data-dir ${WORK_DIR}/${run}
+                  OUTPUT_VARIABLE output_${run} RESULT_VARIABLE result_${run})
+  if(NOT result_${run} EQUAL 0)
+    message(FATAL_ERROR "glimbio exited with ${result_${run}}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n" lines "${output_a}")
+list(LENGTH lines count)
+if(NOT count EQUAL 30)
+  message(FATAL_ERROR "expected 30 report lines, got ${count}:\n${output_a}")
+endif()
+if(NOT output_a STREQUAL output_b)
+  message(FATAL_ERROR "seeded runs differ:\n${output_a}\n---\n${output_b}")
+endif()

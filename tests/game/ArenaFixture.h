@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Core/GameFlowController.h"
+#include "Core/MatchDirector.h"
+#include "Gameplay/PelletField.h"
+#include "Gameplay/SnakeActor.h"
+#include "Gameplay/SnakeSegmentPool.h"
+#include "Scenes/MainScene.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+// The real main scene on the headless runtime (1280 x 720, 60 frames a second), seeded, with an
+// in-memory settings store and every process-wide value back at its start-up state. `Frames`
+// steps the runtime; the first frame starts the components and sows the field food.
+class ArenaFixture : public ::testing::Test {
+ protected:
+  ArenaFixture() : ArenaFixture(Scenes::MainScene::Options{}) {}
+
+  explicit ArenaFixture(Scenes::MainScene::Options options) {
+    Engine::Time::Reset();
+    Engine::Random::InitState(7);
+    Engine::Input::Reset();
+    Engine::PlayerPrefs::UseInMemory();
+    Engine::Application::SetSystemMemorySizeMB(4096);
+    Core::GameFlowController::ResetStatics();
+    Gameplay::SnakeActor::nextId = 0;
+    ResetViewBox();
+    runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
+    arena = Scenes::MainScene::Build(runtime->GetScene(), options);
+    director = arena.Director;
+  }
+
+  ~ArenaFixture() override {
+    runtime.reset();
+    ResetViewBox();
+    Core::GameFlowController::ResetStatics();
+  }
+
+  static void ResetViewBox() {
+    Gameplay::SnakeActor::ViewMinX = Gameplay::SnakeActor::ViewMinY = -1000.0f;
+    Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime->Frame();
+  }
+
+  // A brainless bot placed and initialised like a spawned one, already in the arena.
+  Gameplay::SnakeActor* AddBot(Engine::Vector2 at, float heading, int score) {
+    Gameplay::SnakeActor* snake = director->CloneSnake();
+    snake->HeadPosition = at;
+    snake->Heading = snake->TargetHeading = heading;
+    snake->Score = score;
+    snake->Initialize();
+    director->AddSnake(snake);
+    return snake;
+  }
+
+  // Moves the camera (and so the view box, while there is no player) over a point.
+  void LookAt(Engine::Vector2 at) {
+    arena.Camera->GetTransform().SetPosition({at.x, at.y, -10.0f});
+    director->UpdateVisibleBounds();
+  }
+
+  std::unique_ptr<Engine::Runtime> runtime;
+  Scenes::MainScene arena;
+  Core::MatchDirector* director = nullptr;
+};
