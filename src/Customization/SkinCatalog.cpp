@@ -66,7 +66,7 @@ void SkinCatalog::ApplyTo(Gameplay::SnakeActor& snake, int index, const Core::Ma
   // Cleared rather than replaced: this runs for every spawning bot and every skin card scrolled into
   // view, and the lists keep their storage. The shade list gets the exact colours too, not the
   // darker shade AddPatternColor derives, so every other segment of a catalog skin is not darkened.
-  snake.PatternColors = {};
+  snake.PatternColors.clear();
   snake.PatternShadeColors.clear();
   for (const ColorBand& band : skin.Bands) {
     snake.PatternColors.insert(snake.PatternColors.end(), band.Amount, band.Color);
