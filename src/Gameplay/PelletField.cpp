@@ -47,11 +47,6 @@ constexpr float BoostDropLimit = 99.99f;
 
 constexpr Engine::Vector3 ViewParkPosition{0.0f, 250.0f, 0.0f};
 
-bool InsideView(Engine::Vector2 p) {
-  return p.x >= SnakeActor::ViewMinX && p.x <= SnakeActor::ViewMaxX && p.y >= SnakeActor::ViewMinY &&
-         p.y <= SnakeActor::ViewMaxY;
-}
-
 bool NearBoxMeetsView(const SnakeActor& snake) {
   return snake.NearMaxX >= SnakeActor::ViewMinX && snake.NearMinX <= SnakeActor::ViewMaxX &&
          snake.NearMaxY >= SnakeActor::ViewMinY && snake.NearMinY <= SnakeActor::ViewMaxY;
@@ -225,6 +220,11 @@ void PelletField::DropBoostPellet(const SnakeActor& snake, Engine::Vector2 posit
   if (!field || position.x >= BoostDropLimit || position.y >= BoostDropLimit) return;
   const Engine::Color colour = snake.PatternColors.empty() ? PlainBlend(snake) : snake.LastPatternColor;
   field->PlacePellet(position.x, position.y, nullptr, Kind::Remains, colour);
+}
+
+bool PelletField::InsideView(Engine::Vector2 point) {
+  return point.x >= SnakeActor::ViewMinX && point.x <= SnakeActor::ViewMaxX && point.y >= SnakeActor::ViewMinY &&
+         point.y <= SnakeActor::ViewMaxY;
 }
 
 Engine::Rect PelletField::CameraWorldBounds() {

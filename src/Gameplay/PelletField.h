@@ -44,6 +44,8 @@ class PelletField : public Engine::Component {
   static void DropDeathPellets(const SnakeActor& snake);
   static void DropBoostPellet(const SnakeActor& snake, Engine::Vector2 position);
   static Engine::Rect CameraWorldBounds();
+  // Whether a point lies in the snakes' view box, edges included.
+  static bool InsideView(Engine::Vector2 point);
 
   // Sows the initial field food; runs once before the first frame.
   void SowFieldFood();

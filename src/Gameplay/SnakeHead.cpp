@@ -19,11 +19,6 @@ constexpr std::size_t InitialConsumptions = 32;
 // A pellet reaches the mouth in 1 / FlightRate seconds.
 constexpr float FlightRate = 2.0f;
 
-bool InsideView(Engine::Vector2 p) {
-  return p.x >= SnakeActor::ViewMinX && p.x <= SnakeActor::ViewMaxX && p.y >= SnakeActor::ViewMinY &&
-         p.y <= SnakeActor::ViewMaxY;
-}
-
 void FollowRest(Engine::Transform& pupil, Engine::Vector3 rest, float angle, float k) {
   const Engine::Vector2 turned = SnakeActor::RotateVector(rest.XY(), angle);
   const Engine::Vector3 target{turned.x, turned.y, rest.z};
@@ -51,7 +46,7 @@ SnakeHead::PelletConsumption& SnakeHead::FreeConsumption() {
 
 void SnakeHead::ConsumePellets(const std::vector<Pellet*>& foods) {
   if (!owner || foods.empty()) return;
-  if (!InsideView(owner->HeadPosition)) {
+  if (!PelletField::InsideView(owner->HeadPosition)) {
     // Nobody sees this mouth: skip the flight and credit the whole bite with one size update.
     for (Pellet* pellet : foods) PelletField::RecyclePellet(pellet);
     owner->Score += static_cast<int>(foods.size());

@@ -7,7 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "ArenaFixture.h"
 #include "PelletFieldFixture.h"
+#include "Core/MatchDirector.h"
 #include "Utilities/ColorHsb.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -459,6 +461,36 @@ TEST_F(PelletFieldDrawingTest, TheViewPoolGrowsOnDemandAndParksWhatIsUnused) {
   field->DrawPellets();
   EXPECT_EQ(field->PelletViews().size(), 700u);
   EXPECT_EQ(ShownCount(), 0u);
+}
+
+class PelletFieldArenaTest : public ArenaFixture {};
+
+TEST_F(PelletFieldArenaTest, TheArenaEatsWithoutLosingFieldFoodOrStrayPellets) {
+  Frames(1);
+  Gameplay::PelletField* field = arena.PelletField;
+  const int sown = field->CountPellets(Kind::Field);
+  ASSERT_GT(sown, 5000);
+  // Bots under the camera eat with the flight animation, the others without.
+  LookAt({50.0f, 50.0f});
+  std::vector<Gameplay::SnakeActor*> bots;
+  for (int i = 0; i < 8; ++i) {
+    bots.push_back(AddBot({30.0f + 6.0f * static_cast<float>(i), 50.0f + (i % 2 == 0 ? 1.0f : -1.0f)}, 45.0f * i, 10));
+  }
+
+  Frames(600);
+
+  int eaten = 0;
+  for (const Gameplay::SnakeActor* snake : director->Snakes) {
+    if (std::find(bots.begin(), bots.end(), snake) != bots.end()) eaten += snake->Score - 10;
+  }
+  EXPECT_GT(eaten, 20);
+  EXPECT_EQ(field->CountPellets(Kind::Field), sown);
+  // Everything in flight is on its way into some living head.
+  std::size_t flying = 0;
+  for (const Gameplay::SnakeActor* snake : director->Snakes) {
+    for (const auto& record : snake->head->Consumptions()) flying += record.Active ? 1 : 0;
+  }
+  EXPECT_EQ(field->PelletsInFlight().size(), flying);
 }
 
 }  // namespace
