@@ -20,6 +20,8 @@ void DrawList::Build(const Scene& scene) {
       if (!sprite->SpriteSource || sprite->Tint.a <= 0.0f) continue;
       item.SpriteSource = sprite->SpriteSource;
       item.Tint = sprite->Tint;
+      item.DrawMode = sprite->DrawMode;
+      item.Size = sprite->Size;
     } else if (const auto* text = dynamic_cast<const TextMesh*>(renderer)) {
       if (text->Text.empty()) continue;
       item.Text = text;

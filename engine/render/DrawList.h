@@ -5,11 +5,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Sprite.h"
 
 namespace Engine {
 
 class Scene;
-class Sprite;
 class SpriteRenderer;
 class TextMesh;
 
@@ -21,6 +21,8 @@ struct DrawItem {
   float Rotation = 0.0f;
   Vector2 Scale{1.0f, 1.0f};
   Color Tint;
+  SpriteDrawMode DrawMode = SpriteDrawMode::Simple;
+  Vector2 Size{1.0f, 1.0f};  // sliced or tiled size
   int SortingLayer = 0;
   int SortingOrder = 0;
   std::size_t Sequence = 0;  // creation order, the last tie-break

@@ -15,6 +15,9 @@ struct Rect {
   float height = 0.0f;
 };
 
+// How a sprite fills its renderer: at its own size, nine-sliced to a size, or repeated over it.
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
 // Nine-slice borders in pixels.
 struct SpriteBorder {
   float left = 0.0f;

@@ -17,6 +17,8 @@ class SpriteRenderer : public Renderer {
 
   const Sprite* SpriteSource = nullptr;
   Color Tint = Color::White();
+  SpriteDrawMode DrawMode = SpriteDrawMode::Simple;
+  Vector2 Size{1.0f, 1.0f};  // world size for sliced and tiled drawing, before the object's scale
 };
 
 }  // namespace Engine
