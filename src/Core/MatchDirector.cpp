@@ -61,10 +61,12 @@ void MatchDirector::Awake() {
   MainCamera();
   if (Snakes.capacity() < 75) Snakes.reserve(75);
   Engine::Application::SetTargetFrameRate(60);
-  pelletBuffer.reserve(64);
-  pelletTrails.reserve(16);
-  pendingDeathTrails.reserve(16);
-  spareTrails.reserve(16);
+  pelletBuffer.reserve(256);
+  pelletTrails.reserve(64);
+  pendingDeathTrails.reserve(64);
+  // Trails live until harvested, so a quiet corner of the arena can hold dozens of them.
+  spareTrails.reserve(64);
+  for (int i = 0; i < 64; ++i) spareTrails.push_back(NewTrail());
 }
 
 void MatchDirector::Start() { UpdateVisibleBounds(); }
@@ -291,11 +293,18 @@ void MatchDirector::DeathPass() {
   }
 }
 
+MatchDirector::PelletTrail* MatchDirector::NewTrail() {
+  trailStorage.push_back(std::make_unique<PelletTrail>());
+  PelletTrail* trail = trailStorage.back().get();
+  // Room for the body of a long snake, so filling the trail again later copies without allocating.
+  trail->points.reserve(1024);
+  return trail;
+}
+
 void MatchDirector::QueueDeathTrail(const SnakeActor& snake) {
   PelletTrail* trail;
   if (spareTrails.empty()) {
-    trailStorage.push_back(std::make_unique<PelletTrail>());
-    trail = trailStorage.back().get();
+    trail = NewTrail();
   } else {
     trail = spareTrails.back();
     spareTrails.pop_back();

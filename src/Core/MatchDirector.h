@@ -4,7 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +19,9 @@ class Camera;
 }
 
 namespace Gameplay {
+namespace AI {
+enum class BotSkill;
+}
 class Pellet;
 class PelletField;
 class SnakeActor;
@@ -88,6 +94,29 @@ class MatchDirector : public Engine::Component {
   void AddSnake(Gameplay::SnakeActor* snake);
   int BotCount() const;
 
+  // Bot population: how many bots there are, where they appear and who they look like.
+  static constexpr int MaxBots = 120;
+  int onlineBotCount = 74;
+  int offlineBotCount = 74;
+  int TargetBotCount() const { return targetBotCount; }
+  int BotScoreCap() const { return botScoreCap < 0 ? 5000 : botScoreCap; }
+  // The chance that a bot wears some flag skin whatever its country.
+  float botFlagChance = 0.25f;
+
+  void SetBotCountForMode(bool online);
+  void SetBotCount(int count);
+  void TrimBots(int keep);
+  Gameplay::SnakeActor* SpawnJoiningBot();
+  Gameplay::SnakeActor* PickBotThatCanLeave() const;
+  void RemoveBot(Gameplay::SnakeActor* snake);
+  bool IsTopSnake(const Gameplay::SnakeActor* snake, int rank) const;
+  Gameplay::SnakeActor* MakeRival(const std::string& name, int skinIndex);
+  void SeedTopSnakes(int playerStart);
+  void AssignFreshBotNames(const std::string& playerName);
+  void RefreshIdentity(Gameplay::SnakeActor& snake);
+  void ApplyNamePlate(Gameplay::SnakeActor& snake) const;
+  const std::unordered_set<std::string>& CollectNamesInUse();
+
   Engine::Vector2 FindFreeSpawnPoint() const;
   Engine::Vector2 FindOffscreenSpawnPoint() const;
   const Engine::Sprite* FindBodySprite(int number) const;
@@ -108,9 +137,19 @@ class MatchDirector : public Engine::Component {
   void Feed();
   void SetNamePlatesVisible(bool visible);
   void QueueDeathTrail(const Gameplay::SnakeActor& snake);
+  PelletTrail* NewTrail();
   void ResetMotion();
   void PlaceCamera(Engine::Vector3 position);
   Engine::Camera* MainCamera();
+  void StartPopulation();
+  Gameplay::SnakeActor* SpawnBot(bool joining);
+  void DrawIdentity(Gameplay::SnakeActor& snake, const std::unordered_set<std::string>& avoid);
+  int InitialBotScore(Gameplay::AI::BotSkill skill);
+  void RollScoreCap();
+  void BuildSkinLists();
+  void ApplyIdentitySkin(Gameplay::SnakeActor& snake, const std::optional<std::string>& country, Gameplay::AI::BotSkill skill);
+  // Takes a snake out of the arena without food: segments and pellets in flight go back.
+  void DiscardSnake(std::size_t index);
 
   std::vector<PelletTrail*> pelletTrails;
   std::vector<PelletTrail*> pendingDeathTrails;
@@ -126,6 +165,12 @@ class MatchDirector : public Engine::Component {
   int motionInputs = 0;
   float motionLastInput = 0;
   bool namePlatesShown = true;
+  int targetBotCount = -1;
+  int botScoreCap = -1;
+  std::unordered_set<std::string> namesInUse;
+  std::unordered_map<std::string, int> flagSkinByCountry;
+  std::vector<int> plainSkins, fancySkins, flagSkins, otherSkins;
+  bool skinListsBuilt = false;
 };
 
 }  // namespace Core

@@ -15,6 +15,12 @@ class Pellet {
   Engine::Vector2 Position;
   Engine::Vector2 Scale{0.3f, 0.3f};
   Engine::Color Tint = Engine::Color::White();
+
+ private:
+  friend class PelletField;
+  // The next pellet of the same grid cell: cells are intrusive lists, so a heap of remains in one
+  // cell never makes the grid allocate.
+  Pellet* nextInCell = nullptr;
 };
 
 }  // namespace Gameplay

@@ -19,9 +19,6 @@ namespace {
 using Kind = Pellet::PelletKind;
 
 constexpr int CellCount = PelletField::GridSize * PelletField::GridSize;
-// Room in each cell for its field food and a trail of boost pellets before the cell has to grow;
-// a cell that grows keeps its capacity, so a corpse heap costs its allocation only once.
-constexpr std::size_t CellReserve = 8;
 constexpr std::size_t InFlightReserve = 1024;
 constexpr std::size_t SpareReserve = 4096;
 
@@ -74,7 +71,6 @@ Engine::Color PlainBlend(const SnakeActor& snake) {
 }  // namespace
 
 PelletField::PelletField(PelletViewFactory prefab) : pelletPrefab(std::move(prefab)), grid(CellCount) {
-  for (auto& cell : grid) cell.reserve(CellReserve);
   pelletsInFlight.reserve(InFlightReserve);
   spareRemains.reserve(SpareReserve);
   pelletViews.reserve(InitialViews);
@@ -137,7 +133,20 @@ void PelletField::PlacePellet(float x, float y, Pellet* pellet, Pellet::PelletKi
   pellet->Scale = {size, size};
   const int cx = static_cast<int>(std::floor(x));
   const int cy = static_cast<int>(std::floor(y));
-  grid[static_cast<std::size_t>(cy * GridSize + cx)].push_back(pellet);
+  CellList& cell = CellAt(cx, cy);
+  pellet->nextInCell = nullptr;
+  if (cell.last) {
+    cell.last->nextInCell = pellet;
+  } else {
+    cell.first = pellet;
+  }
+  cell.last = pellet;
+}
+
+std::vector<Pellet*> PelletField::Cell(int cx, int cy) const {
+  std::vector<Pellet*> pellets;
+  for (Pellet* p = grid[static_cast<std::size_t>(cy * GridSize + cx)].first; p; p = p->nextInCell) pellets.push_back(p);
+  return pellets;
 }
 
 void PelletField::SowFieldFood() {
@@ -162,18 +171,22 @@ void PelletField::CollectPelletsNear(std::vector<Pellet*>& outFood, Engine::Vect
   const CellSpan columns = NearestTwo(position.x);
   for (int cy = rows.first; cy <= rows.last; ++cy) {
     for (int cx = columns.first; cx <= columns.last; ++cx) {
-      auto& cell = grid[static_cast<std::size_t>(cy * GridSize + cx)];
-      // Compacts the cell in place so that the pellets left behind keep their order.
-      auto kept = cell.begin();
-      for (Pellet* pellet : cell) {
+      CellList& cell = CellAt(cx, cy);
+      // Unlinks the pellets in reach; the ones left behind keep their order.
+      Pellet* previous = nullptr;
+      for (Pellet* pellet = cell.first; pellet;) {
+        Pellet* next = pellet->nextInCell;
         if (Engine::Vector2::SqrDistance(pellet->Position, position) < CollectRadiusSquared) {
+          (previous ? previous->nextInCell : cell.first) = next;
+          if (cell.last == pellet) cell.last = previous;
+          pellet->nextInCell = nullptr;
           outFood.push_back(pellet);
           pelletsInFlight.push_back(pellet);
         } else {
-          *kept++ = pellet;
+          previous = pellet;
         }
+        pellet = next;
       }
-      cell.erase(kept, cell.end());
     }
   }
 }
@@ -257,7 +270,7 @@ void PelletField::DrawPellets() {
     const int rowEnd = std::clamp(Engine::Mathf::FloorToInt(window.y + window.height) + 1, 0, GridSize);
     for (int cy = rowBegin; cy < rowEnd; ++cy) {
       for (int cx = columnBegin; cx < columnEnd; ++cx) {
-        for (const Pellet* pellet : grid[static_cast<std::size_t>(cy * GridSize + cx)]) show(*pellet);
+        for (const Pellet* pellet = CellAt(cx, cy).first; pellet; pellet = pellet->nextInCell) show(*pellet);
       }
     }
   }
@@ -268,7 +281,9 @@ void PelletField::DrawPellets() {
 int PelletField::CountPellets(Pellet::PelletKind kind) const {
   auto ofKind = [kind](const Pellet* pellet) { return pellet->Kind == kind; };
   std::ptrdiff_t count = std::count_if(pelletsInFlight.begin(), pelletsInFlight.end(), ofKind);
-  for (const auto& cell : grid) count += std::count_if(cell.begin(), cell.end(), ofKind);
+  for (const CellList& cell : grid) {
+    for (const Pellet* pellet = cell.first; pellet; pellet = pellet->nextInCell) count += ofKind(pellet) ? 1 : 0;
+  }
   return static_cast<int>(count);
 }
 

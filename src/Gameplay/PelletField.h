@@ -53,7 +53,8 @@ class PelletField : public Engine::Component {
   // Positions every pellet view for this frame.
   void DrawPellets();
 
-  const std::vector<Pellet*>& Cell(int cx, int cy) const { return grid[static_cast<std::size_t>(cy * GridSize + cx)]; }
+  // A copy of one cell's pellets in placement order, for inspection.
+  std::vector<Pellet*> Cell(int cx, int cy) const;
   const std::vector<Pellet*>& PelletsInFlight() const { return pelletsInFlight; }
   const std::vector<Pellet*>& SpareRemains() const { return spareRemains; }
   const std::vector<Engine::SpriteRenderer*>& PelletViews() const { return pelletViews; }
@@ -63,14 +64,21 @@ class PelletField : public Engine::Component {
  private:
   // Pellet objects live in fixed blocks, so that a pointer stays valid and a new Remains does not
   // cost an allocation of its own.
-  static constexpr std::size_t StorageBlockSize = 1024;
+  static constexpr std::size_t StorageBlockSize = 8192;
 
   Engine::Camera* MainCamera();
   Pellet* NewPellet();
   Engine::SpriteRenderer* NewView();
 
+  // One grid cell: a singly linked list through `Pellet::nextInCell`, oldest first.
+  struct CellList {
+    Pellet* first = nullptr;
+    Pellet* last = nullptr;
+  };
+  CellList& CellAt(int cx, int cy) { return grid[static_cast<std::size_t>(cy * GridSize + cx)]; }
+
   PelletViewFactory pelletPrefab;
-  std::vector<std::vector<Pellet*>> grid;
+  std::vector<CellList> grid;
   std::vector<Pellet*> spareRemains;
   std::vector<Pellet*> pelletsInFlight;
   std::vector<Engine::SpriteRenderer*> pelletViews;

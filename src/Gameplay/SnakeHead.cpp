@@ -14,8 +14,9 @@
 namespace Gameplay {
 namespace {
 
-// Enough records for a typical bite; a feast on a fresh corpse grows the list once and keeps it.
-constexpr std::size_t InitialConsumptions = 32;
+// Enough records for a feast on a fresh corpse (four cells of remains); a bigger one grows the list
+// once and it keeps its size.
+constexpr std::size_t InitialConsumptions = 256;
 // A pellet reaches the mouth in 1 / FlightRate seconds.
 constexpr float FlightRate = 2.0f;
 

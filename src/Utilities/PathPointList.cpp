@@ -1,22 +1,57 @@
 #include "Utilities/PathPointList.h"
 
 namespace Utilities {
+namespace {
 
-PathPointList::PathPointList() { AddBlock(); }
+constexpr int BlockSize = 1024;
 
-void PathPointList::AddBlock() {
-  blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
-  PathPointNode* block = blocks.back().get();
-  for (int i = 0; i < BlockSize; ++i) {
-    block[i].next = recycled;
-    recycled = &block[i];
+// The nodes of every trail, made in blocks that live as long as the process.
+struct NodePool {
+  std::vector<std::unique_ptr<PathPointNode[]>> blocks;
+  PathPointNode* recycled = nullptr;
+  int spare = 0;
+};
+
+NodePool& Pool() {
+  static NodePool pool;
+  return pool;
+}
+
+}  // namespace
+
+PathPointNode* PathPointList::TakeNode() {
+  NodePool& pool = Pool();
+  if (!pool.recycled) {
+    pool.blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
+    PathPointNode* block = pool.blocks.back().get();
+    for (int i = 0; i < BlockSize; ++i) GiveBack(&block[i]);
+  }
+  PathPointNode* node = pool.recycled;
+  pool.recycled = node->next;
+  --pool.spare;
+  return node;
+}
+
+void PathPointList::GiveBack(PathPointNode* node) {
+  NodePool& pool = Pool();
+  node->prev = nullptr;
+  node->next = pool.recycled;
+  pool.recycled = node;
+  ++pool.spare;
+}
+
+int PathPointList::SpareNodes() { return Pool().spare; }
+
+PathPointList::~PathPointList() {
+  for (PathPointNode* node = Oldest; node;) {
+    PathPointNode* newer = node->next;
+    GiveBack(node);
+    node = newer;
   }
 }
 
 void PathPointList::Append(Engine::Vector2 point) {
-  if (!recycled) AddBlock();
-  PathPointNode* node = recycled;
-  recycled = node->next;
+  PathPointNode* node = TakeNode();
   node->Point = point;
   node->next = nullptr;
   if (Count <= 0) {
@@ -39,9 +74,7 @@ void PathPointList::TrimOldest(int n) {
   for (int i = 0; i < n && Oldest; ++i) {
     PathPointNode* node = Oldest;
     Oldest = node->next;
-    node->next = recycled;
-    node->prev = nullptr;
-    recycled = node;
+    GiveBack(node);
     --Count;
   }
   if (Oldest) {

@@ -14,14 +14,16 @@ struct PathPointNode {
   Engine::Vector2 Point;
 };
 
-// The trail of past head positions, oldest to newest, as a doubly linked list that recycles its
-// nodes through a free list: once a snake has moved for a while, appending and trimming allocate
-// nothing. Nodes are made in blocks (the first at construction) and owned by the list.
+// The trail of past head positions, oldest to newest, as a doubly linked list. Nodes come from a
+// free list shared by every trail of the process and go back to it when trimmed or when the trail
+// is destroyed, so once the arena has run for a while, moving, dying and spawning snakes allocate
+// no nodes at all. Main thread only.
 class PathPointList {
  public:
-  PathPointList();
+  PathPointList() = default;
   PathPointList(const PathPointList&) = delete;
   PathPointList& operator=(const PathPointList&) = delete;
+  ~PathPointList();
 
   int Count = 0;
   PathPointNode* Oldest = nullptr;
@@ -34,12 +36,12 @@ class PathPointList {
   // Moves every point by the same offset.
   void Shift(Engine::Vector2 offset);
 
- private:
-  void AddBlock();
+  // Nodes waiting in the shared free list (for tests).
+  static int SpareNodes();
 
-  static constexpr int BlockSize = 256;
-  PathPointNode* recycled = nullptr;
-  std::vector<std::unique_ptr<PathPointNode[]>> blocks;
+ private:
+  static PathPointNode* TakeNode();
+  static void GiveBack(PathPointNode* node);
 };
 
 }  // namespace Utilities

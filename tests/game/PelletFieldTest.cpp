@@ -64,7 +64,7 @@ class PelletFieldTest : public PelletFieldFixture {
 
   static Vector2 SampleAt(int i) { return {20.5f + 2.0f * static_cast<float>(i), 30.5f}; }
 
-  const std::vector<Pellet*>& SampleCell(int i) const { return field->Cell(20 + 2 * i, 30); }
+  std::vector<Pellet*> SampleCell(int i) const { return field->Cell(20 + 2 * i, 30); }
 };
 
 struct LookupCase {
@@ -261,8 +261,8 @@ TEST_F(PelletFieldTest, DeathFoodPerSampleGrowsWithTheScore) {
 
     EXPECT_EQ(field->CountPellets(Kind::Remains) - before, static_cast<int>(5 * c.perSample));
     for (int i = 0; i < 5; ++i) {
-      const std::vector<Pellet*> dropped(SampleCell(i).end() - static_cast<std::ptrdiff_t>(c.perSample),
-                                         SampleCell(i).end());
+      const std::vector<Pellet*> cell = SampleCell(i);
+      const std::vector<Pellet*> dropped(cell.end() - static_cast<std::ptrdiff_t>(c.perSample), cell.end());
       for (const Pellet* pellet : dropped) {
         EXPECT_EQ(pellet->Kind, Kind::Remains);
         EXPECT_LE(std::abs(pellet->Position.x - SampleAt(i).x), 0.005f + 1e-6f);
