@@ -124,7 +124,8 @@ void MatchDirector::RunPreviewStage() {
     preview->Tick();
     preview->TurnRate = 800.0f;
     ShowNamePlate(*preview, true);
-    preview->SetDisplayName(previewSnakeName);
+    // Copying the name every frame would allocate for a long name.
+    if (preview->DisplayName != previewSnakeName) preview->SetDisplayName(previewSnakeName);
     const Vector2 h = preview->HeadPosition;
     if (h.x > PreviewStageCentre.x + PreviewStageHalf) preview->Translate(-PreviewStageSize, 0.0f);
     if (h.x < PreviewStageCentre.x - PreviewStageHalf) preview->Translate(PreviewStageSize, 0.0f);

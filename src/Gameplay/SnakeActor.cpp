@@ -126,6 +126,7 @@ void SnakeActor::Initialize() {
   }
   for (auto it = curl.rbegin(); it != curl.rend(); ++it) pathPoints.Append(*it);
 
+  antennaRope.Reset();
   RenderBody();
 }
 
@@ -208,8 +209,30 @@ Vector2 SnakeActor::RotateVector(Vector2 v, float degrees) {
 float SnakeActor::PositiveModulo(float a, float b) { return Utilities::MathUtility::PositiveModulo(a, b); }
 
 void SnakeActor::Translate(float x, float y) {
-  HeadPosition += Vector2{x, y};
-  pathPoints.Shift({x, y});
+  const Vector2 offset{x, y};
+  HeadPosition += offset;
+  pathPoints.Shift(offset);
+  antennaRope.Shift(offset);
+  // This frame's body, boxes and drawing move along, so a snake wrapped around its stage after its
+  // tick is drawn where it now is rather than at its old place for one frame.
+  for (int i = 0; i < BodyPathCount; ++i) BodyPath[static_cast<std::size_t>(i)] += offset;
+  BoundsMinX += x;
+  BoundsMaxX += x;
+  BoundsMinY += y;
+  BoundsMaxY += y;
+  PaddedMinX += x;
+  PaddedMaxX += x;
+  PaddedMinY += y;
+  PaddedMaxY += y;
+  NearMinX += x;
+  NearMaxX += x;
+  NearMinY += y;
+  NearMaxY += y;
+  for (SnakeSegment* segment : segments) segment->PendingPosition += offset;
+  if (wasOnScreen) {
+    if (NamePlate) NamePlate->GetTransform().SetPosition(NamePlate->GetTransform().Position() + Vector3{x, y, 0.0f});
+    if (head) head->GetTransform().SetPosition(head->GetTransform().Position() + Vector3{x, y, 0.0f});
+  }
 }
 
 void SnakeActor::RegisterKill() { Kills += 1; }
@@ -322,6 +345,7 @@ void SnakeActor::RenderBody() {
   }
   DrawBody();
   PlaceHead();
+  StepAntenna();
 }
 
 Color SnakeActor::SegmentColor(int index) {
@@ -395,6 +419,20 @@ void SnakeActor::PlaceHead() {
     if (head) head->GetTransform().SetPosition(HiddenPosition);
     wasOnScreen = false;
   }
+}
+
+void SnakeActor::StepAntenna() {
+  constexpr float Margin = 2.0f;
+  if (!IsPlayer && !(HeadPosition.x > ViewMinX - Margin && HeadPosition.x < ViewMaxX + Margin && HeadPosition.y > ViewMinY - Margin &&
+                     HeadPosition.y < ViewMaxY + Margin)) {
+    AntennaVisible = false;
+    return;
+  }
+  AntennaVisible = true;
+  if (AntennaIndex <= 0 && !FlagSprite) return;
+  // The stalk starts just behind the head; a body of a single sample roots it at the head.
+  const Vector2 root = BodyPathCount > 1 ? BodyPath[1] : HeadPosition;
+  antennaRope.Step(root, Heading, Scale * (FlagSprite ? 0.052f : 0.06f), IsBoosting, Engine::Time::DeltaTime());
 }
 
 void SnakeActor::ReleaseSegments() {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Sprite.h"
+#include "Gameplay/AntennaRope.h"
 #include "Utilities/ColorHsb.h"
 #include "Utilities/PathPointList.h"
 
@@ -61,6 +62,7 @@ class SnakeActor : public Engine::Component {
   SnakeSegmentPool* segmentPool = nullptr;
   SnakeHead* head = nullptr;
   Engine::GameObject* eyes = nullptr;
+  AntennaRope antennaRope;
 
   // Motion.
   float Heading = 0.0f;
@@ -124,6 +126,8 @@ class SnakeActor : public Engine::Component {
   void SetFlag(const Engine::Sprite* sprite) { FlagSprite = sprite; }
   void ReleaseSegments();
   const std::vector<SnakeSegment*>& Segments() const { return segments; }
+  // The trail of past head positions the body is laid along.
+  const Utilities::PathPointList& PathPoints() const { return pathPoints; }
 
   // Size of a score without touching a snake: the band tables below.
   static float LengthForScore(int score, bool player);
@@ -137,6 +141,8 @@ class SnakeActor : public Engine::Component {
   void RenderBody();
   void DrawBody();
   void PlaceHead();
+  // Hides the antenna of a bot far from the view, else advances its rope to this frame's pose.
+  void StepAntenna();
   void PrepareSegment(SnakeSegment& segment, int index);
   void EmitSample(Engine::Vector2 point);
   void ApplyColors(Utilities::ColorHsb hsb);
