@@ -10,15 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/PelletField.h"
-#include "Gameplay/SnakeActor.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -29,7 +28,8 @@ struct Options {
   bool headless = true;
   double seconds = 60.0;
   long long seed = -1;
-  int snakes = 8;
+  int bots = -1;
+  bool autopilot = false;
   bool timing = true;
   std::string dataDir;
 };
@@ -44,26 +44,24 @@ double Median(std::vector<double>& values) {
 int RunHeadless(const Options& options) {
   auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
   Scenes::MainScene arena = Scenes::MainScene::Build(runtime->GetScene());
-  auto* demo = runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, options.snakes);
+  if (options.bots >= 0) arena.Director->onlineBotCount = arena.Director->offlineBotCount = options.bots;
+  auto* demo = runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, options.autopilot);
 
   const int framesPerSecond = 60;
   const long totalFrames = static_cast<long>(options.seconds * framesPerSecond);
   std::vector<double> frameMs;
   frameMs.reserve(framesPerSecond);
-  int deathsBefore = 0;
   for (long frame = 1; frame <= totalFrames; ++frame) {
     const auto begin = std::chrono::steady_clock::now();
     runtime->Frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     if (frame % framesPerSecond != 0) continue;
     const Gameplay::PelletField& field = *arena.PelletField;
-    std::printf("t=%lds snakes=%zu field=%d remains=%d deaths=%d score=%d", frame / framesPerSecond, arena.Director->Snakes.size(),
-                field.CountPellets(Gameplay::Pellet::PelletKind::Field), field.CountPellets(Gameplay::Pellet::PelletKind::Remains),
-                demo->Deaths() - deathsBefore, demo->PlayerScore());
-    if (options.timing) std::printf(" frame_ms=%.3f", Median(frameMs));
+    std::printf("t=%lds %s | pellets %d+%d", frame / framesPerSecond, demo->Report().c_str(),
+                field.CountPellets(Gameplay::Pellet::PelletKind::Field), field.CountPellets(Gameplay::Pellet::PelletKind::Remains));
+    if (options.timing) std::printf(" | frame %.3f ms", Median(frameMs));
     std::printf("\n");
     std::fflush(stdout);
-    deathsBefore = demo->Deaths();
     frameMs.clear();
   }
   return 0;
@@ -77,7 +75,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (the only mode for now)");
   app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(CLI::PositiveNumber);
   app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run");
-  app.add_option("--snakes", options.snakes, "Roaming test snakes beside the player")->check(CLI::Range(0, 120));
+  app.add_option("--bots", options.bots, "Bots in the arena, overriding the configured population")->check(CLI::Range(0, 120));
+  app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot");
   app.add_flag("!--no-timing", options.timing, "Leave the frame-time column out (for byte-identical replays)");
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data");
   CLI11_PARSE(app, argc, argv);

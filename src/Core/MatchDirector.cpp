@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "Core/ArenaBounds.h"
+#include "Core/ArenaLife.h"
 #include "Core/GameFlowController.h"
 #include "Core/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BehaviourPool.h"
+#include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeHead.h"
@@ -59,6 +61,9 @@ MatchDirector::~MatchDirector() = default;
 
 void MatchDirector::Awake() {
   MainCamera();
+  life = GetGameObject().GetComponent<ArenaLife>();
+  if (!life) life = GetGameObject().AddComponent<ArenaLife>();
+  life->director = this;
   if (Snakes.capacity() < 75) Snakes.reserve(75);
   Engine::Application::SetTargetFrameRate(60);
   pelletBuffer.reserve(256);
@@ -69,7 +74,10 @@ void MatchDirector::Awake() {
   for (int i = 0; i < 64; ++i) spareTrails.push_back(NewTrail());
 }
 
-void MatchDirector::Start() { UpdateVisibleBounds(); }
+void MatchDirector::Start() {
+  UpdateVisibleBounds();
+  StartPopulation();
+}
 
 Engine::Camera* MatchDirector::MainCamera() {
   if (!mainCamera) mainCamera = GetScene().MainCamera();
@@ -93,6 +101,7 @@ void MatchDirector::Update() {
   if (pool) pool->ApplyPositions();
   CollisionPass();
   DeathPass();
+  ThinkOutput();
   HarvestTrails();
   Feed();
   for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
@@ -169,11 +178,13 @@ void MatchDirector::MoveBots() {
     SnakeActor* bot = Snakes[static_cast<std::size_t>(i)];
     if (bot == Player) continue;
     bot->Tick();
+    if (bot->Brain) bot->Brain->BeginThink();
     if (bot->ActiveBehaviour) {
       bot->ActiveBehaviour->Tick();
     } else {
       bot->SetBehaviour(&bot->Behaviours().NewRoam());
     }
+    if (bot->Brain) bot->Brain->AfterBehaviour();
   }
 }
 
@@ -221,7 +232,11 @@ void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
     if (&a == &b || a.IsDead || !StrictlyInsidePadded(a, head, 0.0f)) continue;
     const float r = 0.245f * (b.Scale + a.Scale);
     const float killSquared = r * r;
-    const float dangerSquared = killSquared + (a.IsPlayer ? 1.5f : 2.7f) + (b.IsBoosting ? 0.5f : 0.0f);
+    float dangerSquared = killSquared + (a.IsPlayer ? 1.5f : 2.7f) + (b.IsBoosting ? 0.5f : 0.0f);
+    if (b.Brain) {
+      const float reach = std::sqrt(dangerSquared) + b.Brain->DangerLookahead(b.IsBoosting);
+      dangerSquared = reach * reach;
+    }
     const int playerSkip = a.IsBoosting ? skipB : skipA;
     for (int idx = a.BodyPathCount - 1; idx >= 0; --idx) {
       const Vector2 sample = a.BodyPath[static_cast<std::size_t>(idx)];
@@ -230,9 +245,18 @@ void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
         // Bots pass through the first samples behind the player's head.
         if (a.IsPlayer && idx <= playerSkip) continue;
         if (g < dangerSquared && !b.botTurnedOnce) {
-          b.SteerTowards(head + (head - sample), 1.0f);
           b.botTurnedOnce = true;
-          if (b.ActiveBehaviour) b.ActiveBehaviour->OnAvoid(a);
+          if (!b.Brain || !b.Brain->MissesDanger()) {
+            b.SteerTowards(head + (head - sample), 1.0f);
+            if (b.Brain) {
+              b.Brain->MarkUrgent();
+              if (a.IsPlayer) {
+                b.Brain->OnCutOffBy(&a);
+                if (life) life->OnCutOff(b);
+              }
+            }
+            if (b.ActiveBehaviour) b.ActiveBehaviour->OnAvoid(a);
+          }
         }
       }
       if (g >= killSquared) continue;
@@ -263,6 +287,7 @@ void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
 
 void MatchDirector::TurnFromWalls(SnakeActor& b) {
   const Vector2 h = b.HeadPosition;
+  if (b.Brain && (h.x < 1.1f || h.y < 1.1f || h.x > 98.9f || h.y > 98.9f)) b.Brain->MarkUrgent();
   if (h.x > 98.9f) b.TargetHeading = Random::Range(150.0f, 210.0f);
   if (h.x < 1.1f) b.TargetHeading = Random::Range(-30.0f, 30.0f);
   if (h.y > 98.9f) b.TargetHeading = Random::Range(-120.0f, -60.0f);
@@ -274,11 +299,19 @@ void MatchDirector::DeathPass() {
     SnakeActor* victim = Snakes[static_cast<std::size_t>(i)];
     if (!victim->IsDead) continue;
     if (victim == Player) {
-      LastDeathCause = victim->KilledBy ? "other" : "wall";
+      const SnakeActor* killer = victim->KilledBy;
       LastKillerStyle.clear();
+      if (!killer) {
+        LastDeathCause = "wall";
+      } else if (killer->Brain) {
+        LastDeathCause = "bot_" + std::string(Gameplay::AI::SkillName(killer->Brain->Profile.Skill));
+        LastKillerStyle = Gameplay::AI::StyleName(killer->Brain->Profile.Style);
+      } else {
+        LastDeathCause = "other";
+      }
     }
-    victim->ReleaseSegments();
-    if (victim->head) victim->head->ReleaseConsumedPellets();
+    if (life) life->OnSnakeDied(*victim);
+    ReleaseSnake(*victim);
     Gameplay::PelletField::DropDeathPellets(*victim);
     if (NearBoxOverlapsView(*victim)) QueueDeathTrail(*victim);
     if (victim == Player) {
@@ -288,9 +321,25 @@ void MatchDirector::DeathPass() {
       GameFlowController::SetState(GameState::Dead);
       Player = nullptr;
     }
-    Snakes.erase(Snakes.begin() + i);
-    for (SnakeActor* other : Snakes) other->Behaviours().Forget(*victim);
-    GetScene().Destroy(&victim->GetGameObject());
+    RemoveFromArena(static_cast<std::size_t>(i));
+  }
+}
+
+void MatchDirector::ReleaseSnake(SnakeActor& snake) {
+  snake.ReleaseSegments();
+  if (snake.head) snake.head->ReleaseConsumedPellets();
+}
+
+void MatchDirector::RemoveFromArena(std::size_t index) {
+  SnakeActor* snake = Snakes[index];
+  Snakes.erase(Snakes.begin() + static_cast<std::ptrdiff_t>(index));
+  for (SnakeActor* other : Snakes) other->Behaviours().Forget(*snake);
+  GetScene().Destroy(&snake->GetGameObject());
+}
+
+void MatchDirector::ThinkOutput() {
+  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+    if ((*it)->Brain) (*it)->Brain->Output();
   }
 }
 
@@ -342,7 +391,7 @@ void MatchDirector::HarvestTrails() {
       if (behaviour->IsHarvesting) continue;
       const float d1 = Vector2::SqrDistance(snake.HeadPosition, first);
       const float d2 = Vector2::SqrDistance(snake.HeadPosition, last);
-      const float radius = NoBrainHarvestRadiusSquared;
+      const float radius = snake.Brain ? snake.Brain->HarvestRadiusSquared() : NoBrainHarvestRadiusSquared;
       if (d1 < d2 && d1 < radius) {
         snake.SetBehaviour(&snake.Behaviours().NewHarvest(*trail, false));
       } else if (d1 >= d2 && d2 < radius) {
@@ -399,7 +448,10 @@ void MatchDirector::SpawnPlayer(const std::string& name, int startScore, bool co
   }
   snake->SetDisplayName(name);
   snake->IsPlayer = true;
-  if (!continuing) SetNamePlatesVisible(NamePlatesAllowed);
+  if (!continuing) {
+    AssignFreshBotNames(name);
+    SetNamePlatesVisible(NamePlatesAllowed);
+  }
   ShowNamePlate(*snake, true);
   snake->Score = startScore;
   GameFlowController::CurrentScore = startScore;

@@ -30,6 +30,8 @@ class SnakeTemplate;
 
 namespace Core {
 
+class ArenaLife;
+
 // Owns the running arena and drives it once a frame: player steering and camera, every snake's
 // movement and thinking, collisions and deaths, food and harvest trails, and the page preview
 // snake. The arena never stops; a match only adds the player's snake to it.
@@ -87,6 +89,7 @@ class MatchDirector : public Engine::Component {
   };
   Motion ReadMotion() const;
   bool NamePlatesAllowed = true;
+  ArenaLife* Life() const { return life; }
 
   // A fresh snake built from the template, placed nowhere yet and not in the arena.
   Gameplay::SnakeActor* CloneSnake() const;
@@ -137,6 +140,7 @@ class MatchDirector : public Engine::Component {
   void Feed();
   void SetNamePlatesVisible(bool visible);
   void QueueDeathTrail(const Gameplay::SnakeActor& snake);
+  void ThinkOutput();
   PelletTrail* NewTrail();
   void ResetMotion();
   void PlaceCamera(Engine::Vector3 position);
@@ -148,8 +152,10 @@ class MatchDirector : public Engine::Component {
   void RollScoreCap();
   void BuildSkinLists();
   void ApplyIdentitySkin(Gameplay::SnakeActor& snake, const std::optional<std::string>& country, Gameplay::AI::BotSkill skill);
-  // Takes a snake out of the arena without food: segments and pellets in flight go back.
-  void DiscardSnake(std::size_t index);
+  // Gives back what a leaving snake holds from the pools: its segments and its pellets in flight.
+  static void ReleaseSnake(Gameplay::SnakeActor& snake);
+  // Takes the snake at `index` out of the arena and destroys it at the end of the frame.
+  void RemoveFromArena(std::size_t index);
 
   std::vector<PelletTrail*> pelletTrails;
   std::vector<PelletTrail*> pendingDeathTrails;
@@ -159,6 +165,7 @@ class MatchDirector : public Engine::Component {
   std::array<int, 4> feedBatchBounds{};
   std::vector<Gameplay::Pellet*> pelletBuffer;
   Engine::Camera* mainCamera = nullptr;
+  ArenaLife* life = nullptr;
   float motionSeconds = 0;
   float motionTurnDegrees = 0;
   float motionBoostSeconds = 0;

@@ -7,6 +7,7 @@
 #include "Core/ArenaBounds.h"
 #include "Core/GameFlowController.h"
 #include "Gameplay/AI/BehaviourPool.h"
+#include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeHead.h"
 #include "Gameplay/SnakeSegment.h"

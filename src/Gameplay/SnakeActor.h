@@ -26,6 +26,7 @@ namespace Gameplay {
 namespace AI {
 class BotBehaviour;
 class BehaviourPool;
+class BotBrain;
 }  // namespace AI
 
 class SnakeHead;
@@ -43,6 +44,8 @@ class SnakeActor : public Engine::Component {
 
   // Bot links. The active behaviour is one of the snake's own pooled behaviours.
   AI::BotBehaviour* ActiveBehaviour = nullptr;
+  // The bot's brain; none for the player and previews. Replaced when the bot gets a new identity.
+  std::unique_ptr<AI::BotBrain> Brain;
   SnakeActor* KilledBy = nullptr;
   float TurnRateScale = 1.0f;
   float SpawnTime = 0.0f;

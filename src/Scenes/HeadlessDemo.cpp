@@ -1,10 +1,14 @@
 #include "Scenes/HeadlessDemo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Core/ArenaBounds.h"
+#include "Core/ArenaLife.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
+#include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -16,53 +20,98 @@ namespace {
 using Engine::Random;
 using Engine::Vector2;
 using Gameplay::SnakeActor;
+namespace AI = Gameplay::AI;
 
 constexpr float RespawnSeconds = 1.7f;
 constexpr float LookAhead = 3.0f;
+constexpr const char* PlayerName = "You";
+
+constexpr std::array<const char*, 6> BehaviourNames{"roam", "pursuit", "drift", "weave", "orbit", "harvest"};
+
+int BehaviourKind(const AI::BotBehaviour* b) {
+  if (dynamic_cast<const AI::RoamBehaviour*>(b)) return 0;
+  if (dynamic_cast<const AI::PursuitBehaviour*>(b)) return 1;
+  if (dynamic_cast<const AI::DriftBehaviour*>(b)) return 2;
+  if (dynamic_cast<const AI::WeaveBehaviour*>(b)) return 3;
+  if (dynamic_cast<const AI::OrbitBehaviour*>(b)) return 4;
+  if (dynamic_cast<const AI::HarvestBehaviour*>(b)) return 5;
+  return -1;
+}
 
 }  // namespace
 
-HeadlessDemo::HeadlessDemo(Core::MatchDirector& matchDirector, int roamers)
-    : director(matchDirector), roamingSnakes(roamers) {}
+HeadlessDemo::HeadlessDemo(Core::MatchDirector& matchDirector, bool withAutopilot)
+    : director(matchDirector), autopilot(withAutopilot) {
+  lastFrame.reserve(Core::MatchDirector::MaxBots + 1);
+}
 
 void HeadlessDemo::Start() {
-  for (int i = 0; i < roamingSnakes; ++i) SpawnRoamer();
+  if (!autopilot) return;
   Core::GameFlowController::SetState(Core::GameState::Playing);
-  director.SpawnPlayer("You");
-  lastCount = static_cast<int>(director.Snakes.size());
+  director.SetBotCountForMode(false);
+  director.SpawnPlayer(PlayerName);
+  director.SeedTopSnakes(0);
+  if (Core::ArenaLife* life = director.Life()) life->OnMatchStart(false);
 }
-
-int HeadlessDemo::PlayerScore() const { return director.Player ? director.Player->Score : Core::GameFlowController::FinalScore; }
 
 void HeadlessDemo::Update() {
-  const int count = static_cast<int>(director.Snakes.size());
-  if (count < lastCount) deaths += lastCount - count;
-  KeepRoamersAlive();
-  if (!director.Player) {
-    if (deadSince < 0.0f) deadSince = Engine::Time::GameTime();
-    if (Engine::Time::GameTime() - deadSince >= RespawnSeconds) {
-      deadSince = -1.0f;
-      Core::GameFlowController::SetState(Core::GameState::Playing);
-      director.SpawnPlayer("You");
+  CountRemovals();
+  if (autopilot) {
+    if (director.Player) {
+      SteerPlayer();
+    } else {
+      if (deadSince < 0.0f) deadSince = Engine::Time::GameTime();
+      if (Engine::Time::GameTime() - deadSince >= RespawnSeconds) {
+        deadSince = -1.0f;
+        Core::GameFlowController::SetState(Core::GameState::Playing);
+        director.SpawnPlayer(PlayerName);
+      }
     }
-  } else {
-    SteerPlayer();
   }
-  lastCount = static_cast<int>(director.Snakes.size());
+  lastFrame.assign(director.Snakes.begin(), director.Snakes.end());
 }
 
-void HeadlessDemo::SpawnRoamer() {
-  SnakeActor* snake = director.CloneSnake();
-  if (!snake) return;
-  snake->HeadPosition = director.FindOffscreenSpawnPoint();
-  snake->Heading = snake->TargetHeading = static_cast<float>(Random::Range(0, 360));
-  snake->Score = Random::Range(10, 1500);
-  snake->Initialize();
-  director.AddSnake(snake);
+void HeadlessDemo::CountRemovals() {
+  // Snakes taken out this frame are still allocated until the frame ends, so their fate is readable.
+  for (SnakeActor* snake : lastFrame) {
+    if (!snake->IsDead || std::find(director.Snakes.begin(), director.Snakes.end(), snake) != director.Snakes.end()) continue;
+    if (!snake->KilledBy) {
+      ++deaths.Wall;
+    } else if (snake->KilledBy->IsPlayer) {
+      ++deaths.Player;
+    } else {
+      ++deaths.Bot;
+    }
+  }
 }
 
-void HeadlessDemo::KeepRoamersAlive() {
-  while (director.BotCount() < roamingSnakes) SpawnRoamer();
+HeadlessDemo::Deaths HeadlessDemo::TakeDeaths() {
+  const Deaths taken = deaths;
+  deaths = {};
+  return taken;
+}
+
+std::string HeadlessDemo::Report() {
+  std::vector<const SnakeActor*> bots;
+  std::array<int, BehaviourNames.size()> behaviours{};
+  for (const SnakeActor* snake : director.Snakes) {
+    if (snake->IsPlayer) continue;
+    bots.push_back(snake);
+    if (const int kind = BehaviourKind(snake->ActiveBehaviour); kind >= 0) ++behaviours[static_cast<std::size_t>(kind)];
+  }
+  std::stable_sort(bots.begin(), bots.end(), [](const SnakeActor* a, const SnakeActor* b) { return a->Score > b->Score; });
+  const Deaths d = TakeDeaths();
+  std::string line = "bots=" + std::to_string(bots.size()) + " deaths=" + std::to_string(d.Total()) + " (wall " +
+                     std::to_string(d.Wall) + ", bot " + std::to_string(d.Bot) + ", player " + std::to_string(d.Player) + ") top:";
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, bots.size()); ++i) line += " " + bots[i]->DisplayName + " " + std::to_string(bots[i]->Score) + (i < 2 ? "," : "");
+  if (!bots.empty()) {
+    line += " |";
+    for (std::size_t k = 0; k < BehaviourNames.size(); ++k) {
+      line += " " + std::string(BehaviourNames[k]) + " " + std::to_string(behaviours[k] * 100 / static_cast<int>(bots.size())) + "%";
+    }
+  }
+  if (autopilot) line += " | score " + std::to_string(director.Player ? director.Player->Score : Core::GameFlowController::FinalScore);
+  return line;
 }
 
 bool HeadlessDemo::DangerAhead(Vector2 from, float heading) const {

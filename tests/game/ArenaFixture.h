@@ -21,7 +21,8 @@
 
 // The real main scene on the headless runtime (1280 x 720, 60 frames a second), seeded, with an
 // in-memory settings store and every process-wide value back at its start-up state. `Frames`
-// steps the runtime; the first frame starts the components and sows the field food.
+// steps the runtime; the first frame starts the components and sows the field food. The arena
+// starts without bots; a test that wants the population sets the director's bot counts first.
 class ArenaFixture : public ::testing::Test {
  protected:
   ArenaFixture() : ArenaFixture(Scenes::MainScene::Options{}) {}
@@ -38,6 +39,8 @@ class ArenaFixture : public ::testing::Test {
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     arena = Scenes::MainScene::Build(runtime->GetScene(), options);
     director = arena.Director;
+    // An empty arena unless a test asks for the bot population.
+    director->onlineBotCount = director->offlineBotCount = 0;
   }
 
   ~ArenaFixture() override {
@@ -55,8 +58,10 @@ class ArenaFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) runtime->Frame();
   }
 
-  // A brainless bot placed and initialised like a spawned one, already in the arena.
+  // A brainless bot placed and initialised like a spawned one, already in the arena. The scene is
+  // started first when it has not run a frame yet, so the start-up population keeps the bot.
   Gameplay::SnakeActor* AddBot(Engine::Vector2 at, float heading, int score) {
+    if (Engine::Time::FrameCount() == 0) Frames(1);
     Gameplay::SnakeActor* snake = director->CloneSnake();
     snake->HeadPosition = at;
     snake->Heading = snake->TargetHeading = heading;

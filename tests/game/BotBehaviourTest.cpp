@@ -225,10 +225,11 @@ class PursuitTest : public ArenaFixture {
 
 TEST_F(PursuitTest, APursuitAimsJustAheadOfTheNearestLiveSnake) {
   Frames(1);
+  // The player comes first: a new match gives the bots already in the arena fresh identities and brains.
+  director->SpawnPlayer("Player", 0, false);
   SnakeActor* chaser = AddBot({50, 50}, 0, 100);
   SnakeActor* nearest = AddBot({50, 56}, 0, 1000);
   SnakeActor* dead = AddBot({50, 47}, 0, 0);
-  director->SpawnPlayer("Player", 0, false);
   director->Player->Translate(58 - director->Player->HeadPosition.x, 50 - director->Player->HeadPosition.y);
   director->Player->HeadPosition = {58, 50};
   dead->IsDead = true;

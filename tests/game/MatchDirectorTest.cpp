@@ -1,4 +1,5 @@
 #include "Core/MatchDirector.h"
+#include "Gameplay/AI/BotBrain.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,8 @@ struct PlayerDeathCase {
 };
 
 TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
-  const PlayerDeathCase cases[] = {{"on a bot's body", true, "other"}, {"through the wall", false, "wall"}};
+  // A new match gives the bot a brain, so a death on its body names its skill and style.
+  const PlayerDeathCase cases[] = {{"on a bot's body", true, "bot_"}, {"through the wall", false, "wall"}};
   for (const PlayerDeathCase& c : cases) {
     SCOPED_TRACE(c.name);
     Engine::Time::SetTimeScale(1);
@@ -213,8 +215,14 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
 
     EXPECT_FALSE(InArena(player));
     EXPECT_EQ(director->Player, nullptr);
-    EXPECT_EQ(director->LastDeathCause, c.cause);
-    EXPECT_EQ(director->LastKillerStyle, "");
+    if (c.onBody) {
+      ASSERT_NE(bot->Brain, nullptr);
+      EXPECT_EQ(director->LastDeathCause, std::string(c.cause) + std::string(Gameplay::AI::SkillName(bot->Brain->Profile.Skill)));
+      EXPECT_EQ(director->LastKillerStyle, Gameplay::AI::StyleName(bot->Brain->Profile.Style));
+    } else {
+      EXPECT_EQ(director->LastDeathCause, c.cause);
+      EXPECT_EQ(director->LastKillerStyle, "");
+    }
     EXPECT_EQ(bot->Kills, c.onBody ? 1 : 0);
     EXPECT_EQ(GameFlowController::FinalScore, score);
     EXPECT_EQ(GameFlowController::State(), GameState::Dead);
@@ -569,8 +577,9 @@ TEST_F(PreviewTest, TheSkinsPagePreviewWeavesAheadOfItsCamera) {
 
 TEST_F(MatchDirectorTest, ABoostingPlayerDropsFoodAtItsTailFiveTimesASecond) {
   Frames(1);
-  SnakeActor* unseen = Bot({70, 90}, 0, 400);
+  // The player first, so the bot stays brainless and boosts without bursts.
   SnakeActor* player = StartPlayer({30, 50}, 0, 400);
+  SnakeActor* unseen = Bot({70, 90}, 0, 400);
   Frames(60);
   const int remains = Remains();
   player->TryBoost();

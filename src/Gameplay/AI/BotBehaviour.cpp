@@ -1,6 +1,7 @@
 #include "Gameplay/AI/BotBehaviour.h"
 
 #include "Gameplay/AI/BehaviourPool.h"
+#include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Random.h"
 
@@ -13,7 +14,7 @@ void BotBehaviour::ResetBase() {
 
 BotBehaviour* BotBehaviour::SwitchToRandomBehaviour() {
   OnExit();
-  BotBehaviour& next = actor->Behaviours().NewRandom();
+  BotBehaviour& next = actor->Brain ? actor->Brain->NextBehaviour() : actor->Behaviours().NewRandom();
   actor->ActiveBehaviour = &next;
   return &next;
 }

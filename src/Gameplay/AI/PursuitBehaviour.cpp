@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Core/MatchDirector.h"
+#include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,8 @@
 namespace Gameplay::AI {
 
 using Engine::Vector2;
+
+constexpr float PlayerPreference = 0.55f;
 
 void PursuitBehaviour::Reset() {
   ResetBase();
@@ -45,7 +48,7 @@ void PursuitBehaviour::Tick() {
   } else {
     retargetTimer -= dt;
     if (retargetTimer <= 0.0f || !target || target->IsDead) {
-      retargetTimer = 0.0f;
+      retargetTimer = actor->Brain ? actor->Brain->RetargetSeconds() : 0.0f;
       target = FindNearest();
     }
   }
@@ -66,7 +69,9 @@ SnakeActor* PursuitBehaviour::FindNearest() const {
   float best = std::numeric_limits<float>::max();
   for (SnakeActor* other : actor->director->Snakes) {
     if (other == actor || other->IsDead) continue;
-    const float d = Vector2::SqrDistance(other->HeadPosition, actor->HeadPosition);
+    float d = Vector2::SqrDistance(other->HeadPosition, actor->HeadPosition);
+    // Bots prefer the player: they take it over a bot up to about 1.35 times nearer.
+    if (other->IsPlayer && actor->Brain) d *= PlayerPreference;
     if (d < best) {
       best = d;
       nearest = other;
@@ -77,6 +82,8 @@ SnakeActor* PursuitBehaviour::FindNearest() const {
 
 void PursuitBehaviour::OnAvoid(SnakeActor& other) {
   if (pursuitTimer && !other.IsPlayer) return;
+  // A grudge is started by swerving from its target's body, so swerves from the target keep it going.
+  if (isGrudge && &other == forcedTarget) return;
   const float reach = 0.25f * (actor->Scale + other.Scale);
   // A swerve right at the other's head keeps the chase going.
   if (Vector2::SqrDistance(actor->HeadPosition, other.HeadPosition) > reach * reach * 3.5f) SwitchToRandomBehaviour();
