@@ -1,8 +1,9 @@
-// The arena frame: one runtime frame of the main scene (the director's whole loop with feeding,
-// collisions and deaths, plus the pellet field's drawing) with a crowd of roaming snakes of mixed
-// sizes over the full field of pellets. Reports the median frame time and the heap allocations
-// per frame once the pools have grown. Snakes that die are replaced between measured frames, so
-// the crowd stays the same size; those replacements are neither timed nor counted.
+// The arena frame: one runtime frame of the main scene (the director's whole loop with the bots'
+// brains and behaviours, feeding, collisions and deaths, the living arena, and the pellet field's
+// drawing) with the bot population of the menu arena over the full field of pellets. Reports the
+// median frame time and the heap allocations per frame once the pools have grown. Bots that die
+// are replaced between measured frames, so the crowd stays the same size; those spawns are
+// neither timed nor counted.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,6 @@
 #include "AllocationCounter.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
-#include "Gameplay/SnakeActor.h"
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -25,35 +25,22 @@
 
 namespace {
 
-using Gameplay::SnakeActor;
-
-constexpr int WarmUpFrames = 1200;
+constexpr int WarmUpFrames = 3600;
 
 class Arena {
  public:
-  explicit Arena(int snakes) : wanted(snakes) {
+  explicit Arena(int bots) : wanted(bots) {
     Engine::Time::Reset();
     Engine::Random::InitState(7);
     Engine::PlayerPrefs::UseInMemory();
     Core::GameFlowController::ResetStatics();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     scene = Scenes::MainScene::Build(runtime->GetScene());
-    TopUp();
+    scene.Director->onlineBotCount = scene.Director->offlineBotCount = bots;
   }
 
-  void TopUp() {
-    Core::MatchDirector& director = *scene.Director;
-    while (director.BotCount() < wanted) {
-      SnakeActor* snake = director.CloneSnake();
-      snake->HeadPosition = director.FindOffscreenSpawnPoint();
-      snake->Heading = snake->TargetHeading = static_cast<float>(Engine::Random::Range(0, 360));
-      // Mostly small snakes with a long tail of big ones, as in a living arena.
-      const float u = Engine::Random::Value();
-      snake->Score = 10 + static_cast<int>(u * u * u * 6000.0f);
-      snake->Initialize();
-      director.AddSnake(snake);
-    }
-  }
+  // Bots that died are replaced at once with fresh ones, as the living arena would a little later.
+  void TopUp() { scene.Director->SetBotCount(wanted); }
 
   void Frame() { runtime->Frame(); }
 
@@ -73,12 +60,15 @@ void ArenaFrame(benchmark::State& state) {
   std::vector<double> frameMs;
   frameMs.reserve(1 << 16);
   std::size_t allocations = 0;
+  int allocatingFrames = 0;
   for (auto _ : state) {
     AllocationCounter::Start();
     const auto begin = std::chrono::steady_clock::now();
     arena.Frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    allocations += AllocationCounter::Stop();
+    const std::size_t made = AllocationCounter::Stop();
+    allocations += made;
+    allocatingFrames += made > 0 ? 1 : 0;
     state.SetIterationTime(seconds);
     if (frameMs.size() < frameMs.capacity()) frameMs.push_back(seconds * 1000.0);
     arena.TopUp();
@@ -86,6 +76,9 @@ void ArenaFrame(benchmark::State& state) {
   std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
   state.counters["median_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  // Frames that allocated at all: pools still reaching a new high (more pellets on screen than
+  // ever before), not per-frame work.
+  state.counters["allocating_frames"] = allocatingFrames;
 }
 
 BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,21 @@
+#include "Utilities/RenderQuality.h"
+
+#include "engine/core/PlayerPrefs.h"
+
+namespace Utilities {
+
+void RenderQuality::Start() { Apply(); }
+
+void RenderQuality::ToggleQuality() {
+  highQuality = !highQuality;
+  Engine::PlayerPrefs::SetInt(PrefsKey, highQuality ? 1 : 0);
+  Engine::PlayerPrefs::Save();
+  Apply();
+}
+
+void RenderQuality::Apply() {
+  if (label) label(highQuality ? "HD" : "SD");
+  if (targetMaterial) targetMaterial(highQuality ? highQualityShader : standardShader);
+}
+
+}  // namespace Utilities
