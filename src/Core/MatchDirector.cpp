@@ -9,6 +9,8 @@
 #include "Core/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
+#include "Gameplay/AntennaRenderer.h"
+#include "Gameplay/BoostEffectRenderer.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeHead.h"
@@ -107,12 +109,14 @@ void MatchDirector::Update() {
   for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
     if ((*it)->head) (*it)->head->AnimateConsumption();
   }
+  DrawAntennas();
+  DrawBoostEffects();
   SetNamePlatesVisible(NamePlatesAllowed);
 }
 
 void MatchDirector::RunPreviewStage() {
+  if (!PreviewOnPage()) return;
   SnakeActor* preview = PreviewSnake;
-  if (!preview || !preview->GetGameObject().ActiveInHierarchy()) return;
   const GameState state = GameFlowController::State();
   if (state == GameState::Skins || state == GameState::Themes) {
     preview->ReleaseSegments();
@@ -335,6 +339,32 @@ void MatchDirector::RemoveFromArena(std::size_t index) {
   Snakes.erase(Snakes.begin() + static_cast<std::ptrdiff_t>(index));
   for (SnakeActor* other : Snakes) other->Behaviours().Forget(*snake);
   GetScene().Destroy(&snake->GetGameObject());
+}
+
+bool MatchDirector::PreviewOnPage() const {
+  return PreviewSnake && PreviewSnake->GetGameObject().ActiveInHierarchy();
+}
+
+void MatchDirector::DrawAntennas() {
+  if (!antennaRenderer) return;
+  // Read the state afresh: the death pass may have just ended the match.
+  const GameState state = GameFlowController::State();
+  antennaRenderer->BeginFrame();
+  if ((state == GameState::Settings || state == GameState::Skins || state == GameState::Themes) && PreviewOnPage())
+    antennaRenderer->DrawFor(PreviewSnake);
+  for (SnakeActor* showcase : ShowcaseSnakes) {
+    if (showcase && showcase->GetGameObject().ActiveInHierarchy()) antennaRenderer->DrawFor(showcase);
+  }
+  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) antennaRenderer->DrawFor(*it);
+  antennaRenderer->EndFrame();
+}
+
+void MatchDirector::DrawBoostEffects() {
+  if (!boostEffect) boostEffect = std::make_unique<Gameplay::BoostEffectRenderer>(GetScene(), boostGlowSprite, boostSortingLayer);
+  boostEffect->BeginFrame();
+  if (GameFlowController::State() == GameState::Settings && PreviewOnPage()) boostEffect->DrawFor(PreviewSnake);
+  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) boostEffect->DrawFor(*it);
+  boostEffect->EndFrame();
 }
 
 void MatchDirector::ThinkOutput() {

@@ -22,6 +22,8 @@ namespace Gameplay {
 namespace AI {
 enum class BotSkill;
 }
+class AntennaRenderer;
+class BoostEffectRenderer;
 class Pellet;
 class PelletField;
 class SnakeActor;
@@ -61,6 +63,9 @@ class MatchDirector : public Engine::Component {
   // Set in the scene.
   const Gameplay::SnakeTemplate* snakeTemplate = nullptr;
   Gameplay::PelletField* pelletField = nullptr;
+  Gameplay::AntennaRenderer* antennaRenderer = nullptr;
+  const Engine::Sprite* boostGlowSprite = nullptr;
+  int boostSortingLayer = 0;
   std::vector<const Engine::Sprite*> BodySkins;
   std::vector<const Engine::Sprite*> FlagSprites;
   std::vector<std::string> FlagNames;
@@ -141,6 +146,9 @@ class MatchDirector : public Engine::Component {
   void SetNamePlatesVisible(bool visible);
   void QueueDeathTrail(const Gameplay::SnakeActor& snake);
   void ThinkOutput();
+  void DrawAntennas();
+  void DrawBoostEffects();
+  bool PreviewOnPage() const;
   PelletTrail* NewTrail();
   void ResetMotion();
   void PlaceCamera(Engine::Vector3 position);
@@ -157,6 +165,7 @@ class MatchDirector : public Engine::Component {
   // Takes the snake at `index` out of the arena and destroys it at the end of the frame.
   void RemoveFromArena(std::size_t index);
 
+  std::unique_ptr<Gameplay::BoostEffectRenderer> boostEffect;
   std::vector<PelletTrail*> pelletTrails;
   std::vector<PelletTrail*> pendingDeathTrails;
   std::vector<std::unique_ptr<PelletTrail>> trailStorage;

@@ -24,6 +24,8 @@ class SnakeTemplate : public Engine::Component {
   const Engine::Sprite* HeadSprite = nullptr;
   const Engine::Sprite* EyeSprite = nullptr;
   const Engine::Sprite* PupilSprite = nullptr;
+  // The layer of the bodies: heads, eyes and name plates share it so that their orders rank above them.
+  int SortingLayer = 0;
 
   static constexpr int HeadSortingOrder = 29500;
   static constexpr int NamePlateSortingOrder = 30000;

@@ -3,6 +3,7 @@
 #include "Art/BasicShapes.h"
 #include "Core/ArenaBounds.h"
 #include "Core/MatchDirector.h"
+#include "Gameplay/AntennaRenderer.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeSegment.h"
 #include "Gameplay/SnakeSegmentPool.h"
@@ -44,6 +45,7 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   built.SnakeTemplate->SegmentPool = built.SegmentPool;
   built.SnakeTemplate->EyeSprite = shapes.Eye;
   built.SnakeTemplate->PupilSprite = shapes.Pupil;
+  built.SnakeTemplate->SortingLayer = BodySortingLayer;
 
   const Engine::Sprite* pelletSprite = shapes.Pellet;
   auto pelletFactory = [pelletSprite](Engine::Scene& s) {
@@ -52,9 +54,24 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   };
   built.PelletField = scene.CreateObject("PelletField")->AddComponent<Gameplay::PelletField>(pelletFactory);
 
+  auto* antennas = scene.CreateObject("AntennaRenderer")->AddComponent<Gameplay::AntennaRenderer>();
+  antennas->stalkTemplate = [segmentSprite](Engine::Scene& s) {
+    auto* renderer = s.CreateObject("Stalk")->AddComponent<Engine::SpriteRenderer>(segmentSprite);
+    renderer->SortingLayer = BodySortingLayer;
+    return renderer;
+  };
+  antennas->tipTemplate = [](Engine::Scene& s) {
+    auto* renderer = s.CreateObject("Tip")->AddComponent<Engine::SpriteRenderer>();
+    renderer->SortingLayer = BodySortingLayer;
+    return renderer;
+  };
+
   built.Director = scene.CreateObject("MatchDirector")->AddComponent<Core::MatchDirector>();
   built.Director->snakeTemplate = built.SnakeTemplate;
   built.Director->pelletField = built.PelletField;
+  built.Director->antennaRenderer = antennas;
+  built.Director->boostGlowSprite = shapes.Glow;
+  built.Director->boostSortingLayer = BodySortingLayer;
   return built;
 }
 
