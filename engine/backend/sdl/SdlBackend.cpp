@@ -1,0 +1,358 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlSceneDrawer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+namespace Engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float DefaultDpi = 96.0f;
+// A renderer that claims vsync but presents this many frames in a row in under half a refresh
+// (a virtual display, a driver that ignores the swap interval) is paced by sleeping instead.
+constexpr int ShortFramesBeforeSleeping = 30;
+
+// SDL, SDL_ttf and SDL_image for as long as a backend lives. SDL counts subsystem starts, so
+// backends may come and go (tests create many).
+class Libraries {
+ public:
+  explicit Libraries(Uint32 subsystems) : flags(subsystems) {
+    sdlReady = SDL_InitSubSystem(flags) == 0;
+    if (!sdlReady) return;
+    ttfReady = TTF_Init() == 0;
+    imageReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  }
+  Libraries(const Libraries&) = delete;
+  Libraries& operator=(const Libraries&) = delete;
+  ~Libraries() {
+    if (imageReady) IMG_Quit();
+    if (ttfReady) TTF_Quit();
+    if (!sdlReady) return;
+    SDL_QuitSubSystem(flags);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  bool Ready() const { return sdlReady && ttfReady; }
+
+ private:
+  Uint32 flags;
+  bool sdlReady = false;
+  bool ttfReady = false;
+  bool imageReady = false;
+};
+
+bool DummyVideoDriver() {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  return driver != nullptr && std::string_view(driver) == "dummy";
+}
+
+std::filesystem::path DefaultFontFile() {
+  const std::filesystem::path relative = std::filesystem::path("assets") / "fonts" / "DejaVuSans.ttf";
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / relative;
+    SDL_free(base);
+    std::error_code error;
+    if (std::filesystem::exists(installed, error)) return installed;
+  }
+  return std::filesystem::path(GLIMB_SOURCE_DIR) / relative;
+}
+
+// One finger on the screen and the pointer id it was given.
+struct Finger {
+  SDL_TouchID Touch;
+  SDL_FingerID Id;
+  int Pointer;
+};
+
+}  // namespace
+
+struct SdlBackend::Parts {
+  explicit Parts(bool isOffscreen) : offscreen(isOffscreen), libraries(isOffscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) {}
+
+  bool Open(const Options& options);
+  void UpdateScreen();
+  void WaitForFrameTime();
+  void NoteFrameTime(double seconds);
+  void Handle(const SDL_Event& event);
+  Vector2 MousePoint(int x, int y) const;
+  Vector2 FingerPoint(float x, float y) const;
+  int AcquireFinger(SDL_TouchID touch, SDL_FingerID id);
+  int FindFinger(SDL_TouchID touch, SDL_FingerID id) const;
+  void ReleaseFinger(SDL_TouchID touch, SDL_FingerID id);
+  bool VsyncPaces() const;
+
+  const bool offscreen;
+  Libraries libraries;
+  Sdl::SurfacePtr target;
+  Sdl::WindowPtr window;
+  Sdl::RendererPtr renderer;
+  std::unique_ptr<Sdl::SceneDrawer> drawer;
+  std::string rendererName;
+
+  int width = 0;
+  int height = 0;
+  float pixelsPerPointX = 1.0f;
+  float pixelsPerPointY = 1.0f;
+  bool quit = false;
+  bool framePending = false;
+
+  bool vsync = false;
+  int refreshRate = 0;
+  int shortFrames = 0;
+  Clock::time_point lastFrame = Clock::now();
+  Clock::time_point nextFrame = lastFrame;
+
+  bool mouseHeld = false;
+  Vector2 mousePosition;
+  std::vector<Finger> fingers;
+};
+
+bool SdlBackend::Parts::Open(const Options& options) {
+  if (!libraries.Ready()) {
+    Log::Warning(std::string("[SDL] cannot start SDL: ") + SDL_GetError());
+    return false;
+  }
+  const int w = std::max(options.Width, 1);
+  const int h = std::max(options.Height, 1);
+  if (offscreen) {
+    target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (target) renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
+  } else {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    if (window) {
+      renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+      if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    }
+  }
+  if (!renderer) {
+    Log::Warning(std::string("[SDL] cannot open a renderer: ") + SDL_GetError());
+    return false;
+  }
+
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer.get(), &info);
+  rendererName = info.name ? info.name : "";
+  vsync = window && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode{};
+  if (window && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window.get()), &mode) == 0) refreshRate = mode.refresh_rate;
+
+  SdlSpritePath path = options.SpritePath;
+  if (path == SdlSpritePath::Auto) path = rendererName == "software" ? SdlSpritePath::Copies : SdlSpritePath::Batched;
+  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path,
+                                              options.FontFile.empty() ? DefaultFontFile() : options.FontFile);
+  UpdateScreen();
+  Log::Info("[SDL] " + rendererName + " renderer, " + std::to_string(width) + "x" + std::to_string(height) +
+            (offscreen ? " offscreen" : (vsync ? ", vsync" : "")));
+  return true;
+}
+
+void SdlBackend::Parts::UpdateScreen() {
+  float dpi = DefaultDpi;
+  if (offscreen) {
+    width = target->w;
+    height = target->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+    pixelsPerPointX = windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1.0f;
+    pixelsPerPointY = windowHeight > 0 ? static_cast<float>(height) / static_cast<float>(windowHeight) : 1.0f;
+    float diagonal = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.get()), &diagonal, nullptr, nullptr) == 0 && diagonal > 0.0f) {
+      dpi = diagonal;
+    }
+  }
+  Screen::Set(width, height, dpi);
+}
+
+bool SdlBackend::Parts::VsyncPaces() const {
+  return vsync && refreshRate > 0 && refreshRate <= Application::TargetFrameRate() + 1;
+}
+
+void SdlBackend::Parts::WaitForFrameTime() {
+  const int framesPerSecond = Application::TargetFrameRate();
+  if (framesPerSecond <= 0 || VsyncPaces()) return;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+  if (nextFrame > Clock::now()) std::this_thread::sleep_until(nextFrame);
+  const Clock::time_point start = Clock::now();
+  // Keep to the schedule, so a late frame is made up by the next; after a long stall start afresh
+  // rather than rushing through the missed frames.
+  nextFrame += period;
+  if (nextFrame < start) nextFrame = start + period;
+}
+
+void SdlBackend::Parts::NoteFrameTime(double seconds) {
+  if (!VsyncPaces()) return;
+  if (seconds >= 0.5 / refreshRate) {
+    shortFrames = 0;
+  } else if (++shortFrames >= ShortFramesBeforeSleeping) {
+    vsync = false;
+    nextFrame = Clock::now();
+    Log::Info("[SDL] vsync does not hold the frame rate here; pacing frames by sleeping");
+  }
+}
+
+Vector2 SdlBackend::Parts::MousePoint(int x, int y) const {
+  return {static_cast<float>(x) * pixelsPerPointX, static_cast<float>(height) - static_cast<float>(y) * pixelsPerPointY};
+}
+
+Vector2 SdlBackend::Parts::FingerPoint(float x, float y) const {
+  return {x * static_cast<float>(width), (1.0f - y) * static_cast<float>(height)};
+}
+
+int SdlBackend::Parts::AcquireFinger(SDL_TouchID touch, SDL_FingerID id) {
+  if (const int known = FindFinger(touch, id)) return known;
+  // The lowest free id from 1, as phones number their touches.
+  int pointer = 1;
+  while (std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.Pointer == pointer; })) ++pointer;
+  fingers.push_back({touch, id, pointer});
+  return pointer;
+}
+
+int SdlBackend::Parts::FindFinger(SDL_TouchID touch, SDL_FingerID id) const {
+  for (const Finger& f : fingers) {
+    if (f.Touch == touch && f.Id == id) return f.Pointer;
+  }
+  return 0;
+}
+
+void SdlBackend::Parts::ReleaseFinger(SDL_TouchID touch, SDL_FingerID id) {
+  std::erase_if(fingers, [&](const Finger& f) { return f.Touch == touch && f.Id == id; });
+}
+
+void SdlBackend::Parts::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+      // The button may come up outside the window, where its release is never reported.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld) {
+        mouseHeld = false;
+        Input::PointerUp(0, mousePosition);
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) Input::PressBack();
+      break;
+    // SDL also reports every touch as a mouse; those copies are left out, the fingers count.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      mouseHeld = true;
+      mousePosition = MousePoint(event.button.x, event.button.y);
+      Input::PointerDown(0, mousePosition);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
+      mousePosition = MousePoint(event.motion.x, event.motion.y);
+      Input::PointerMove(0, mousePosition);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseHeld) break;
+      mouseHeld = false;
+      mousePosition = MousePoint(event.button.x, event.button.y);
+      Input::PointerUp(0, mousePosition);
+      break;
+    case SDL_FINGERDOWN:
+      Input::PointerDown(AcquireFinger(event.tfinger.touchId, event.tfinger.fingerId), FingerPoint(event.tfinger.x, event.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      if (const int pointer = FindFinger(event.tfinger.touchId, event.tfinger.fingerId)) {
+        Input::PointerMove(pointer, FingerPoint(event.tfinger.x, event.tfinger.y));
+      }
+      break;
+    case SDL_FINGERUP:
+      if (const int pointer = FindFinger(event.tfinger.touchId, event.tfinger.fingerId)) {
+        Input::PointerUp(pointer, FingerPoint(event.tfinger.x, event.tfinger.y));
+        ReleaseFinger(event.tfinger.touchId, event.tfinger.fingerId);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
+  auto parts = std::make_unique<Parts>(options.Offscreen || DummyVideoDriver());
+  if (!parts->Open(options)) return nullptr;
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(parts)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<Parts> p) : parts(std::move(p)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+double SdlBackend::BeginFrame() {
+  if (parts->framePending) {
+    SDL_RenderPresent(parts->renderer.get());
+    parts->framePending = false;
+  }
+  parts->WaitForFrameTime();
+  const Clock::time_point now = Clock::now();
+  const double seconds = std::chrono::duration<double>(now - parts->lastFrame).count();
+  parts->lastFrame = now;
+  parts->NoteFrameTime(seconds);
+
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) parts->Handle(event);
+  return seconds;
+}
+
+void SdlBackend::Present(const Scene& scene) {
+  parts->drawer->Draw(scene, parts->width, parts->height);
+  parts->framePending = true;
+}
+
+bool SdlBackend::QuitRequested() const { return parts->quit; }
+
+std::unique_ptr<Texture> SdlBackend::ReadFrame() const {
+  // A window's back buffer is undefined once presented; an offscreen image keeps its pixels.
+  if (!parts->offscreen && !parts->framePending) {
+    Log::Warning("[SDL] no frame to read: read it between Present and the next BeginFrame");
+    return nullptr;
+  }
+  auto image = std::make_unique<Texture>("Frame", parts->width, parts->height);
+  if (SDL_RenderReadPixels(parts->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image->Pixels(), image->Width() * 4) != 0) {
+    Log::Warning(std::string("[SDL] cannot read the frame: ") + SDL_GetError());
+    return nullptr;
+  }
+  image->MarkChanged();
+  return image;
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) const {
+  const std::unique_ptr<Texture> frame = ReadFrame();
+  if (!frame) return false;
+  const Sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame->Pixels(), frame->Width(), frame->Height(), 32,
+                                                                   frame->Width() * 4, SDL_PIXELFORMAT_RGBA32));
+  if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    Log::Warning("[SDL] cannot save the screenshot \"" + path.string() + "\": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+const SdlFrameStats& SdlBackend::LastFrameStats() const { return parts->drawer->Stats(); }
+
+std::string SdlBackend::RendererName() const { return parts->rendererName; }
+
+bool SdlBackend::IsOffscreen() const { return parts->offscreen; }
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+// What the last presented frame cost.
+struct SdlFrameStats {
+  int DrawCalls = 0;        // SDL draw calls (batched geometry, copies); the clear is not counted
+  int Sprites = 0;          // sprite renderers drawn (those entirely off screen are skipped)
+  int Texts = 0;            // world texts drawn
+  int TextureUploads = 0;   // textures uploaded to the renderer during the frame
+  int TextsRasterised = 0;  // strings rasterised during the frame (the rest came from the cache)
+};
+
+// How plain sprites reach the renderer: batched into one geometry call per run of sprites that
+// share a texture, or one copy each. SDL's software renderer rasterises rotated triangles slowly
+// and does better with copies; GPU renderers do better with batches. `Auto` picks by renderer.
+enum class SdlSpritePath { Auto, Batched, Copies };
+
+// The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer, SDL input as
+// engine pointers and the back key, and frames paced to `Application::TargetFrameRate`.
+//
+// Offscreen (the `Offscreen` option, or SDL_VIDEODRIVER=dummy) needs no display: the frame is drawn
+// by SDL's software renderer into an image of the chosen size, which is what tests read back.
+//
+// A frame drawn by `Present` reaches the window at the start of the next `BeginFrame`, so that
+// between the two the finished frame can still be read back (`ReadFrame`, `SaveScreenshot`).
+class SdlBackend : public Backend {
+ public:
+  struct Options {
+    int Width = 1280;
+    int Height = 720;
+    bool Fullscreen = false;
+    bool Offscreen = false;
+    std::string Title = "Glimb.IO";
+    SdlSpritePath SpritePath = SdlSpritePath::Auto;
+    // The TrueType font for world text; empty: assets/fonts/DejaVuSans.ttf beside the executable,
+    // else in the source tree.
+    std::filesystem::path FontFile;
+  };
+
+  // The backend, or null (with a warning in the log) when SDL cannot open a window or renderer.
+  static std::unique_ptr<SdlBackend> Create(const Options& options);
+  ~SdlBackend() override;
+
+  double BeginFrame() override;
+  void Present(const Scene& scene) override;
+  bool QuitRequested() const override;
+
+  // The last drawn frame as RGBA pixels (rows from the top); null when there is none to read.
+  std::unique_ptr<Texture> ReadFrame() const;
+  // Writes the last drawn frame as a PNG; false (and a warning) when it cannot.
+  bool SaveScreenshot(const std::filesystem::path& path) const;
+
+  const SdlFrameStats& LastFrameStats() const;
+  // SDL's name of the renderer in use ("software", "opengl", ...).
+  std::string RendererName() const;
+  bool IsOffscreen() const;
+
+ private:
+  struct Parts;
+  explicit SdlBackend(std::unique_ptr<Parts> parts);
+
+  std::unique_ptr<Parts> parts;
+};
+
+}  // namespace Engine

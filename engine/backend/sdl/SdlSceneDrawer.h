@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlTextCache.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
+#include "engine/render/DrawList.h"
+
+namespace Engine::Sdl {
+
+// Turns a scene's draw list into SDL draw calls on one renderer: the main camera maps world units
+// to pixels (world y up, pixels y down), sprites become quads (nine-sliced or tiled as their mode
+// asks) batched while they share a texture, world text is drawn from the text cache.
+class SceneDrawer {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, std::filesystem::path fontFile);
+
+  // Clears to the camera's background and draws the scene onto a target of `width` x `height` pixels.
+  void Draw(const Scene& scene, int width, int height);
+  const SdlFrameStats& Stats() const { return stats; }
+
+ private:
+  // The camera's mapping from world units to target pixels.
+  struct View {
+    float CenterX = 0.0f;
+    float CenterY = 0.0f;
+    float PixelsPerUnit = 1.0f;
+    float Width = 0.0f;
+    float Height = 0.0f;
+  };
+  // An item's local space (world units before its scale, origin at its position) mapped to pixels.
+  struct Placement {
+    float OriginX, OriginY;
+    float XAxisX, XAxisY;  // pixels per local unit along the item's x axis
+    float YAxisX, YAxisY;  // ... and along its y axis
+    SDL_FPoint Map(float x, float y) const { return {OriginX + x * XAxisX + y * YAxisX, OriginY + x * XAxisY + y * YAxisY}; }
+  };
+  // A rectangle in local units.
+  struct Box {
+    float Left, Bottom, Right, Top;
+  };
+  // Texture coordinates of a box; texture rows run from the top.
+  struct Uv {
+    float Left, Top, Right, Bottom;
+  };
+
+  static Uv UvOf(const Sprite& sprite);
+  Placement PlaceItem(const DrawItem& item) const;
+  bool IsOnScreen(const Placement& placement, const Box& box) const;
+  void DrawSprite(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void AddSliced(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
+  void AddTiled(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
+  void AddQuad(SDL_Texture* texture, const Placement& placement, const Box& box, const Uv& uv, SDL_Color tint);
+  void Copy(SDL_Texture* texture, const SDL_Rect* source, const DrawItem& item, const Placement& placement, const Box& box,
+            SDL_Color tint);
+  void Flush();
+
+  SDL_Renderer* renderer;
+  SdlSpritePath spritePath;  // Batched or Copies
+  bool softwareRenderer = false;
+  TextureCache textures;
+  TextCache texts;
+  DrawList drawList;
+  View view;
+  SDL_Texture* batchTexture = nullptr;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SdlFrameStats stats;
+  long frame = 0;
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/sdl/RichText.h"
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/render/TextMesh.h"
+
+namespace Engine::Sdl {
+
+// A rasterised string: one texture holding every line, rich-text colours baked in.
+struct TextImage {
+  SDL_Texture* Texture = nullptr;  // null when the string draws nothing (empty, or no font)
+  int Width = 0;
+  int Height = 0;
+  // Texels of one line at the mesh's own font size; the mesh's world line height spans this many.
+  float LineTexels = 1.0f;
+};
+
+// Text rasterised with SDL_ttf, one font object per point size, and kept per (text, font size,
+// colour, rich flag) so that unchanged text is never rasterised again; the mesh's alpha is left to
+// the draw, so fading text stays cached. Strings not drawn for a while are dropped.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile);
+
+  // The mesh's text as an image, rasterised on first use; valid until the next `Evict`.
+  const TextImage& Get(const TextMesh& mesh, long frame);
+  void Evict(long frame, long unusedFrames);
+
+  long Rasterised() const { return rasterised; }
+
+ private:
+  // Lookups go by a view of the mesh's own text, so a cache hit copies no string.
+  struct KeyView {
+    std::string_view Text;
+    int FontSize;
+    std::uint32_t Rgb;
+    bool Rich;
+  };
+  struct Key {
+    std::string Text;
+    int FontSize;
+    std::uint32_t Rgb;
+    bool Rich;
+    KeyView View() const { return {Text, FontSize, Rgb, Rich}; }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& key) const;
+    std::size_t operator()(const Key& key) const { return (*this)(key.View()); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView ViewOf(const KeyView& key) { return key; }
+    static KeyView ViewOf(const Key& key) { return key.View(); }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = ViewOf(a);
+      const KeyView y = ViewOf(b);
+      return x.Text == y.Text && x.FontSize == y.FontSize && x.Rgb == y.Rgb && x.Rich == y.Rich;
+    }
+  };
+  struct Entry {
+    TexturePtr Owned;
+    TextImage Image;
+    long LastUsed = 0;
+  };
+
+  TTF_Font* Font(int pointSize);
+  Entry Rasterise(const KeyView& key, Color tint);
+  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels);
+
+  SDL_Renderer* renderer;
+  std::filesystem::path fontFile;
+  std::map<int, FontPtr> fonts;
+  bool fontMissing = false;
+  std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
+  std::vector<TextRun> runs;
+  std::string runText;
+  long rasterised = 0;
+};
+
+}  // namespace Engine::Sdl

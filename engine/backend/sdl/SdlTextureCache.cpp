@@ -1,0 +1,60 @@
+#include "engine/backend/sdl/SdlTextureCache.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace Engine::Sdl {
+namespace {
+
+// Every SDL renderer supports this format, and the software renderer blits it to its ARGB targets
+// without converting each frame; engine textures are RGBA, so uploads convert once.
+constexpr Uint32 UploadFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_ScaleMode ScaleModeOf(FilterMode filter) {
+  return filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+}  // namespace
+
+SDL_Texture* TextureCache::Get(const Texture& texture, long frame) {
+  auto [found, inserted] = entries.try_emplace(texture.Id());
+  Entry& entry = found->second;
+  entry.LastUsed = frame;
+  if (inserted) {
+    entry.Copy.reset(SDL_CreateTexture(renderer, UploadFormat, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height()));
+    if (!entry.Copy) {
+      Log::Warning("[SDL] cannot create a texture for \"" + texture.Name() + "\": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.Copy.get(), SDL_BLENDMODE_BLEND);
+    entry.Filter = texture.Filter;
+    SDL_SetTextureScaleMode(entry.Copy.get(), ScaleModeOf(entry.Filter));
+    Upload(texture, entry);
+  } else if (!entry.Copy) {
+    return nullptr;
+  } else if (entry.Version != texture.Version()) {
+    Upload(texture, entry);
+  }
+  if (entry.Filter != texture.Filter) {
+    entry.Filter = texture.Filter;
+    SDL_SetTextureScaleMode(entry.Copy.get(), ScaleModeOf(entry.Filter));
+  }
+  return entry.Copy.get();
+}
+
+void TextureCache::Upload(const Texture& texture, Entry& entry) {
+  const int pitch = texture.Width() * 4;
+  staging.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(texture.Height()));
+  SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels(), pitch, UploadFormat,
+                    staging.data(), pitch);
+  SDL_UpdateTexture(entry.Copy.get(), nullptr, staging.data(), pitch);
+  entry.Version = texture.Version();
+  ++uploads;
+}
+
+void TextureCache::Evict(long frame, long unusedFrames) {
+  std::erase_if(entries, [&](const auto& entry) { return entry.second.LastUsed < frame - unusedFrames; });
+}
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,196 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "OffscreenScene.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+
+namespace Engine::SdlTest {
+namespace {
+
+constexpr float Width = OffscreenScene::Width;
+constexpr float Height = OffscreenScene::Height;
+
+// SDL events posted the way SDL's own drivers report them, read by the backend's next frame.
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(view.backend, nullptr);
+    Application::SetTargetFrameRate(0);
+    Input::Reset();
+  }
+  void TearDown() override {
+    Application::SetTargetFrameRate(60);
+    Input::Reset();
+  }
+
+  static void Post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+  static void Button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    Post(e);
+  }
+  static void Motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    Post(e);
+  }
+  static void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Post(e);
+  }
+  static void Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    Post(e);
+  }
+
+  // Input as the game sees it in the next frame; the previous frame's input is retired first.
+  void NextFrame() {
+    Input::EndFrame();
+    view.backend->BeginFrame();
+  }
+
+  static void ExpectPointer(int id, PointerPhase phase, Vector2 position) {
+    const Pointer* p = Input::FindPointer(id);
+    ASSERT_NE(p, nullptr) << "pointer " << id;
+    EXPECT_EQ(p->Phase, phase) << "pointer " << id;
+    EXPECT_FLOAT_EQ(p->Position.x, position.x) << "pointer " << id;
+    EXPECT_FLOAT_EQ(p->Position.y, position.y) << "pointer " << id;
+  }
+
+  OffscreenScene view;
+};
+
+TEST_F(SdlInputTest, LeftButtonDragIsPointerZeroWithYFromTheBottom) {
+  Motion(10, 10);
+  NextFrame();
+  EXPECT_TRUE(Input::Pointers().empty()) << "hovering is not touching";
+
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 30);
+  NextFrame();
+  ExpectPointer(0, PointerPhase::Began, {100, Height - 30});
+
+  Motion(110, 40);
+  Motion(120, 50);
+  NextFrame();
+  ExpectPointer(0, PointerPhase::Moved, {120, Height - 50});
+  EXPECT_FLOAT_EQ(Input::FindPointer(0)->Delta.x, 20.0f);
+  EXPECT_FLOAT_EQ(Input::FindPointer(0)->Delta.y, -20.0f);
+
+  Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 125, 55);
+  NextFrame();
+  ExpectPointer(0, PointerPhase::Ended, {125, Height - 55});
+
+  Motion(60, 60);
+  NextFrame();
+  EXPECT_TRUE(Input::Pointers().empty());
+}
+
+TEST_F(SdlInputTest, OtherButtonsAndTouchCopiesOfTheMouseAreNotPointers) {
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 50);
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 50, SDL_TOUCH_MOUSEID);
+  Motion(60, 60, SDL_TOUCH_MOUSEID);
+  NextFrame();
+  EXPECT_TRUE(Input::Pointers().empty());
+}
+
+TEST_F(SdlInputTest, FingersArePointersFromOneWithStableIds) {
+  Finger(SDL_FINGERDOWN, 501, 0.25f, 0.25f);
+  Finger(SDL_FINGERDOWN, 502, 0.75f, 0.5f);
+  NextFrame();
+  ExpectPointer(1, PointerPhase::Began, {0.25f * Width, 0.75f * Height});
+  ExpectPointer(2, PointerPhase::Began, {0.75f * Width, 0.5f * Height});
+
+  Finger(SDL_FINGERMOTION, 502, 0.5f, 0.5f);
+  Finger(SDL_FINGERUP, 501, 0.3f, 0.25f);
+  NextFrame();
+  ExpectPointer(1, PointerPhase::Ended, {0.3f * Width, 0.75f * Height});
+  ExpectPointer(2, PointerPhase::Moved, {0.5f * Width, 0.5f * Height});
+
+  // A new finger takes the lowest free id; the one still down keeps its own.
+  Finger(SDL_FINGERDOWN, 503, 0.1f, 0.9f);
+  Finger(SDL_FINGERMOTION, 502, 0.6f, 0.5f);
+  NextFrame();
+  ExpectPointer(1, PointerPhase::Began, {0.1f * Width, 0.1f * Height});
+  ExpectPointer(2, PointerPhase::Moved, {0.6f * Width, 0.5f * Height});
+
+  Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f);  // never went down
+  Finger(SDL_FINGERUP, 999, 0.5f, 0.5f);
+  NextFrame();
+  EXPECT_EQ(Input::Pointers().size(), 2u);
+}
+
+TEST_F(SdlInputTest, MouseAndFingersTogether) {
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
+  Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+  NextFrame();
+  ExpectPointer(0, PointerPhase::Began, {20, Height - 20});
+  ExpectPointer(1, PointerPhase::Began, {0.5f * Width, 0.5f * Height});
+}
+
+TEST_F(SdlInputTest, EscapeAndAndroidBackPressBack) {
+  struct Case {
+    SDL_Keycode Key;
+    bool Repeat;
+    bool Back;
+  };
+  for (const Case& c : {Case{SDLK_ESCAPE, false, true}, Case{SDLK_AC_BACK, false, true}, Case{SDLK_ESCAPE, true, false},
+                        Case{SDLK_SPACE, false, false}}) {
+    SCOPED_TRACE(SDL_GetKeyName(c.Key));
+    Key(c.Key, c.Repeat);
+    NextFrame();
+    EXPECT_EQ(Input::BackPressed(), c.Back);
+  }
+}
+
+TEST_F(SdlInputTest, FocusLossEndsAHeldMouse) {
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+  Motion(50, 45);
+  NextFrame();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Post(focus);
+  NextFrame();
+  ExpectPointer(0, PointerPhase::Ended, {50, Height - 45});
+  Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 60);  // the late release changes nothing
+  NextFrame();
+  EXPECT_TRUE(Input::Pointers().empty());
+}
+
+TEST_F(SdlInputTest, QuitAndWindowCloseAskToQuit) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  for (const SDL_Event& event : {quit, close}) {
+    OffscreenScene fresh;
+    ASSERT_NE(fresh.backend, nullptr);
+    fresh.backend->BeginFrame();
+    EXPECT_FALSE(fresh.backend->QuitRequested());
+    Post(event);
+    fresh.backend->BeginFrame();
+    EXPECT_TRUE(fresh.backend->QuitRequested());
+  }
+}
+
+}  // namespace
+}  // namespace Engine::SdlTest
