@@ -1,5 +1,5 @@
-// glimbio: runs the arena. Until the window backend lands, the game runs headless and reports the
-// arena once per simulated second.
+// glimbio: runs the game in a window, offscreen for a screenshot, or headless with a report of
+// the arena once per simulated second.
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +15,7 @@
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,13 +26,17 @@
 namespace {
 
 struct Options {
-  bool headless = true;
+  bool headless = false;
   double seconds = 60.0;
   long long seed = -1;
   int bots = -1;
   bool autopilot = false;
   bool timing = true;
   std::string dataDir;
+  std::string size = "1280x720";
+  bool fullscreen = false;
+  std::string screenshot;
+  int frames = 120;
 };
 
 double Median(std::vector<double>& values) {
@@ -41,11 +46,17 @@ double Median(std::vector<double>& values) {
   return *middle;
 }
 
-int RunHeadless(const Options& options) {
-  auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
-  Scenes::MainScene arena = Scenes::MainScene::Build(runtime->GetScene());
+// The main scene with the headless demo driving it, on whichever backend the runtime has.
+Scenes::HeadlessDemo* BuildGame(Engine::Runtime& runtime, const Options& options, Scenes::MainScene& arena) {
+  arena = Scenes::MainScene::Build(runtime.GetScene());
   if (options.bots >= 0) arena.Director->onlineBotCount = arena.Director->offlineBotCount = options.bots;
-  auto* demo = runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, options.autopilot);
+  return runtime.GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, options.autopilot);
+}
+
+int RunHeadless(const Options& options) {
+  Engine::Runtime runtime(std::make_unique<Engine::HeadlessBackend>());
+  Scenes::MainScene arena;
+  Scenes::HeadlessDemo* demo = BuildGame(runtime, options, arena);
 
   const int framesPerSecond = 60;
   const long totalFrames = static_cast<long>(options.seconds * framesPerSecond);
@@ -53,7 +64,7 @@ int RunHeadless(const Options& options) {
   frameMs.reserve(framesPerSecond);
   for (long frame = 1; frame <= totalFrames; ++frame) {
     const auto begin = std::chrono::steady_clock::now();
-    runtime->Frame();
+    runtime.Frame();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     if (frame % framesPerSecond != 0) continue;
     const Gameplay::PelletField& field = *arena.PelletField;
@@ -67,23 +78,65 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
+int RunWindow(const Options& options, int width, int height) {
+  Engine::SdlBackend::Options window;
+  window.Width = width;
+  window.Height = height;
+  window.Fullscreen = options.fullscreen;
+  window.Offscreen = !options.screenshot.empty();
+  auto backend = Engine::SdlBackend::Create(window);
+  if (!backend) {
+    std::fprintf(stderr, "glimbio: no window could be opened; try --headless\n");
+    return 1;
+  }
+  Engine::SdlBackend* sdl = backend.get();
+  Engine::Runtime runtime(std::move(backend));
+  Scenes::MainScene arena;
+  BuildGame(runtime, options, arena);
+  if (options.screenshot.empty()) {
+    runtime.Run([] { return true; });
+    return 0;
+  }
+  for (int i = 0; i < options.frames; ++i) runtime.Frame();
+  if (!sdl->SaveScreenshot(options.screenshot)) return 1;
+  const auto stats = sdl->LastFrameStats();
+  std::printf("screenshot %s: %d draw calls, %d sprites, %d texts\n", options.screenshot.c_str(), stats.DrawCalls, stats.Sprites,
+              stats.Texts);
+  return 0;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 120 && width <= 8192 &&
+         height <= 8192;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Glimb.IO: a snake arena that never stops."};
-  app.add_flag("--headless", options.headless, "Run without a window (the only mode for now)");
+  app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second");
   app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(CLI::PositiveNumber);
   app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run");
   app.add_option("--bots", options.bots, "Bots in the arena, overriding the configured population")->check(CLI::Range(0, 120));
   app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot");
   app.add_flag("!--no-timing", options.timing, "Leave the frame-time column out (for byte-identical replays)");
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data");
+  app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT");
+  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
+  app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
+  app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 
+  int width = 0;
+  int height = 0;
+  if (!ParseSize(options.size, width, height)) {
+    std::fprintf(stderr, "glimbio: --size wants WIDTHxHEIGHT, e.g. 1280x720\n");
+    return 2;
+  }
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
-  return RunHeadless(options);
+  return options.headless ? RunHeadless(options) : RunWindow(options, width, height);
 }
