@@ -29,8 +29,8 @@ std::shared_ptr<Engine::Sprite> Disc(const char* name, float r, float g, float b
   return Engine::Sprite::FromTexture(canvas.ToTexture(name), BasicShapes::Size);
 }
 
-// The glow is specified to the byte (alpha truncated, not rounded) so that its look does not drift
-// with the drawing code; it is written directly rather than through a canvas.
+// The boost effects rely on this exact falloff, alpha truncated rather than rounded, so the glow is
+// written byte by byte rather than drawn on a canvas.
 std::shared_ptr<Engine::Sprite> SoftGlow() {
   constexpr int size = BasicShapes::Size;
   auto texture = std::make_shared<Engine::Texture>(BasicShapes::GlowName, size, size);
