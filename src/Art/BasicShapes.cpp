@@ -47,6 +47,17 @@ std::shared_ptr<Engine::Sprite> SoftGlow() {
   return Engine::Sprite::FromTexture(std::move(texture), size);
 }
 
+std::shared_ptr<Engine::Sprite> WhiteSquare() {
+  constexpr int side = 4;
+  auto texture = std::make_shared<Engine::Texture>(BasicShapes::WhiteName, side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) texture->SetPixel(x, y, 255, 255, 255, 255);
+  }
+  texture->Filter = Engine::FilterMode::Point;
+  texture->MarkChanged();
+  return Engine::Sprite::FromTexture(std::move(texture), side);
+}
+
 }  // namespace
 
 const BasicShapes& BasicShapes::Get() {
@@ -63,6 +74,7 @@ const BasicShapes& BasicShapes::Get() {
     s.Pupil = keep(Disc(PupilName, 0.05f, 0.05f, 0.08f, 0.15f, 0.0f));
     s.Pellet = keep(Disc(PelletName, 1, 1, 1, 0.5f, 0.0f));
     s.Glow = keep(SoftGlow());
+    s.White = keep(WhiteSquare());
     return s;
   }();
   return shapes;

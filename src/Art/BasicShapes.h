@@ -19,6 +19,7 @@ struct BasicShapes {
   static constexpr const char* PupilName = "T_Snake_Pupil";
   static constexpr const char* PelletName = "T_Pellet";
   static constexpr const char* GlowName = "T_FX_BoostGlow";
+  static constexpr const char* WhiteName = "T_White";
   // Side in pixels of every round sprite; they show one world unit across.
   static constexpr int Size = 64;
   // Share of the radius over which a body segment fades out; patterned segments use the same edge.
@@ -31,6 +32,8 @@ struct BasicShapes {
   const Engine::Sprite* Pellet = nullptr;
   // White, alpha falling smoothly from the centre to nothing at the rim.
   const Engine::Sprite* Glow = nullptr;
+  // A plain white square, one world unit across, for bars and panels that are only a colour.
+  const Engine::Sprite* White = nullptr;
 
   // Generates the shapes on the first call; later calls return the same sprites.
   static const BasicShapes& Get();

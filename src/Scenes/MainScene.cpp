@@ -1,6 +1,6 @@
 #include "Scenes/MainScene.h"
 
-#include "Art/BasicShapes.h"
+#include "Art/Library.h"
 #include "Core/ArenaBounds.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/AntennaRenderer.h"
@@ -16,19 +16,57 @@
 namespace Scenes {
 namespace {
 
+constexpr int FloorSortingOrder = 0;
+constexpr int BorderSortingOrder = 50;
 constexpr int PelletSortingOrder = 100;
 constexpr int BodySortingLayer = 1;
+constexpr float BorderWidth = 0.6f;
+
+// The arena floor: the theme's tile repeated over the square, and a wall of the theme's border
+// colour just outside each edge. Outside the arena the camera's background shows.
+void BuildFloor(Engine::Scene& scene, const Art::ThemeArt::Theme& theme, const Engine::Sprite* white) {
+  Engine::GameObject* floor = scene.CreateObject("ArenaFloor");
+  floor->GetTransform().SetPosition({Core::ArenaBounds::Center.x, Core::ArenaBounds::Center.y, 0.0f});
+  auto* tiles = floor->AddComponent<Engine::SpriteRenderer>(theme.Floor.get(), Engine::Color::White(), FloorSortingOrder);
+  tiles->DrawMode = Engine::SpriteDrawMode::Tiled;
+  tiles->Size = {Core::ArenaBounds::Max, Core::ArenaBounds::Max};
+
+  const float far = Core::ArenaBounds::Max + BorderWidth / 2.0f;
+  const float near = -BorderWidth / 2.0f;
+  const float span = Core::ArenaBounds::Max + 2.0f * BorderWidth;
+  const struct {
+    Engine::Vector2 at;
+    Engine::Vector2 size;
+  } walls[] = {
+      {{Core::ArenaBounds::Center.x, near}, {span, BorderWidth}},
+      {{Core::ArenaBounds::Center.x, far}, {span, BorderWidth}},
+      {{near, Core::ArenaBounds::Center.y}, {BorderWidth, span}},
+      {{far, Core::ArenaBounds::Center.y}, {BorderWidth, span}},
+  };
+  for (const auto& wall : walls) {
+    Engine::GameObject* bar = scene.CreateObject("ArenaWall", floor);
+    bar->GetTransform().SetPosition({wall.at.x, wall.at.y, 0.0f});
+    bar->GetTransform().SetLocalScale({wall.size.x, wall.size.y, 1.0f});
+    bar->AddComponent<Engine::SpriteRenderer>(white, theme.BorderColor, BorderSortingOrder);
+  }
+}
 
 }  // namespace
 
 MainScene MainScene::Build(Engine::Scene& scene, Options options) {
-  const Art::BasicShapes& shapes = Art::BasicShapes::Get();
+  const Art::Library& art = Art::Library::Get();
+  const Art::BasicShapes& shapes = *art.Shapes;
   MainScene built;
 
   Engine::GameObject* cameraObject = scene.CreateObject("Main Camera");
   built.Camera = cameraObject->AddComponent<Engine::Camera>();
   built.Camera->OrthographicSize = options.CameraHalfHeight;
   cameraObject->GetTransform().SetPosition({Core::ArenaBounds::Center.x, Core::ArenaBounds::Center.y, -10.0f});
+  if (!art.Themes.empty()) {
+    const Art::ThemeArt::Theme& theme = art.Themes.front();
+    built.Camera->Background = theme.OutsideColor;
+    BuildFloor(scene, theme, shapes.White);
+  }
 
   const Engine::Sprite* segmentSprite = shapes.Segment;
   auto segmentFactory = [segmentSprite](Engine::Scene& s) {
@@ -65,6 +103,7 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
     renderer->SortingLayer = BodySortingLayer;
     return renderer;
   };
+  antennas->antennaSprites = art.AntennaSprites;
 
   built.Director = scene.CreateObject("MatchDirector")->AddComponent<Core::MatchDirector>();
   built.Director->snakeTemplate = built.SnakeTemplate;
@@ -72,6 +111,9 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   built.Director->antennaRenderer = antennas;
   built.Director->boostGlowSprite = shapes.Glow;
   built.Director->boostSortingLayer = BodySortingLayer;
+  built.Director->BodySkins = art.BodySkins;
+  built.Director->FlagSprites = art.FlagSprites;
+  built.Director->FlagNames = art.FlagNames;
   return built;
 }
 

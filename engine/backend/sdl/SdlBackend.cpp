@@ -304,6 +304,13 @@ double SdlBackend::BeginFrame() {
     SDL_RenderPresent(parts->renderer.get());
     parts->framePending = false;
   }
+  if (parts->offscreen) {
+    // Offscreen frames (screenshots, tests) advance by exactly one frame of the target rate and do
+    // not wait, so a seeded run renders the same pictures every time.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) parts->Handle(event);
+    return 1.0 / std::max(1, Application::TargetFrameRate());
+  }
   parts->WaitForFrameTime();
   const Clock::time_point now = Clock::now();
   const double seconds = std::chrono::duration<double>(now - parts->lastFrame).count();
