@@ -41,6 +41,27 @@ void Input::PointerUp(int id, Vector2 position) {
   }
 }
 
+void Input::TypeText(std::string_view utf8) {
+  if (utf8.empty()) return;
+  textEvents.push_back({TextInputKind::Typed, typedText.size(), utf8.size()});
+  typedText.append(utf8);
+}
+
+void Input::Paste(std::string_view utf8) {
+  if (utf8.empty()) return;
+  textEvents.push_back({TextInputKind::Pasted, typedText.size(), utf8.size()});
+  typedText.append(utf8);
+}
+
+void Input::PressKey(Key key) {
+  textEvents.push_back({key == Key::Backspace ? TextInputKind::Backspace : TextInputKind::Enter, 0, 0});
+}
+
+std::string_view Input::TextOf(const TextInputEvent& event) {
+  if (event.Offset + event.Length > typedText.size()) return {};
+  return std::string_view(typedText).substr(event.Offset, event.Length);
+}
+
 void Input::EndFrame() {
   std::erase_if(pointers, [](const Pointer& p) { return p.Phase == PointerPhase::Ended; });
   for (Pointer& p : pointers) {
@@ -48,11 +69,16 @@ void Input::EndFrame() {
     p.Delta = {};
   }
   backPressed = false;
+  textEvents.clear();
+  typedText.clear();
 }
 
 void Input::Reset() {
   pointers.clear();
   backPressed = false;
+  textEvents.clear();
+  typedText.clear();
+  textInputWanted = false;
 }
 
 }  // namespace Engine
