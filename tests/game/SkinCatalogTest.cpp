@@ -134,6 +134,9 @@ const Engine::Sprite* NamedSprite(const std::string& name) {
 class SkinCatalogApplyTest : public ArenaFixture {
  protected:
   SkinCatalogApplyTest() {
+    // Stand-in images that name themselves, in place of the generated ones the scene installs.
+    director->BodySkins.clear();
+    director->FlagSprites.clear();
     for (int number = 1; number <= 115; ++number) {
       director->BodySkins.push_back(NamedSprite("body" + std::to_string(number)));
     }
