@@ -155,7 +155,9 @@ class MatchDirector : public Engine::Component {
   Engine::Camera* MainCamera();
   void StartPopulation();
   Gameplay::SnakeActor* SpawnBot(bool joining);
-  void DrawIdentity(Gameplay::SnakeActor& snake, const std::unordered_set<std::string>& avoid);
+  // A live bot with a brain, not the rival, off screen, outside the top 3 and at least
+  // `minimumSeconds` in the arena, searched from a random start; null if none.
+  Gameplay::SnakeActor* PickUnseenOrdinaryBot(float minimumSeconds) const;
   int InitialBotScore(Gameplay::AI::BotSkill skill);
   void RollScoreCap();
   void BuildSkinLists();

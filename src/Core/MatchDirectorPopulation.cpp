@@ -58,7 +58,10 @@ void MatchDirector::SetBotCountForMode(bool online) { SetBotCount(online ? onlin
 void MatchDirector::SetBotCount(int count) {
   targetBotCount = std::clamp(count, 0, MaxBots);
   if (Snakes.capacity() < static_cast<std::size_t>(targetBotCount) + 1) Snakes.reserve(static_cast<std::size_t>(targetBotCount) + 1);
-  while (BotCount() < targetBotCount) SpawnBot(false);
+  while (BotCount() < targetBotCount) {
+    // Without a snake template nothing can spawn; give up rather than spin.
+    if (!SpawnBot(false)) break;
+  }
   TrimBots(targetBotCount);
 }
 
@@ -198,7 +201,9 @@ bool MatchDirector::IsTopSnake(const SnakeActor* snake, int rank) const {
   return higher < rank;
 }
 
-SnakeActor* MatchDirector::PickBotThatCanLeave() const {
+SnakeActor* MatchDirector::PickBotThatCanLeave() const { return PickUnseenOrdinaryBot(MinimumSecondsBeforeLeaving); }
+
+SnakeActor* MatchDirector::PickUnseenOrdinaryBot(float minimumSeconds) const {
   const int n = static_cast<int>(Snakes.size());
   const int start = n < 2 ? 0 : Random::Range(0, n);
   const float now = Engine::Time::GameTime();
@@ -206,7 +211,7 @@ SnakeActor* MatchDirector::PickBotThatCanLeave() const {
     SnakeActor* snake = Snakes[static_cast<std::size_t>((start + step) % n)];
     if (snake->IsPlayer || snake->IsDead || !snake->Brain || snake->Brain->IsRival) continue;
     if (IsOnScreen(snake) || IsTopSnake(snake, 3)) continue;
-    if (now - snake->SpawnTime < MinimumSecondsBeforeLeaving) continue;
+    if (now - snake->SpawnTime < minimumSeconds) continue;
     return snake;
   }
   return nullptr;
@@ -222,7 +227,9 @@ void MatchDirector::RemoveBot(SnakeActor* snake) {
 
 SnakeActor* MatchDirector::MakeRival(const std::string& name, int skinIndex) {
   if (CollectNamesInUse().contains(name)) return nullptr;
-  SnakeActor* bot = PickBotThatCanLeave();
+  // A new match has just given every bot a fresh identity and spawn time, so the rival cannot wait
+  // for a bot old enough to leave: any unseen ordinary bot outside the top three may take over.
+  SnakeActor* bot = PickUnseenOrdinaryBot(0.0f);
   if (!bot) return nullptr;
   Gameplay::AI::BotProfile profile = Gameplay::AI::BotProfile::Create(BotSkill::Pro);
   profile.Style = Gameplay::AI::BotStyle::Hunter;
@@ -266,7 +273,8 @@ void MatchDirector::SeedTopSnakes(int playerStart) {
                         ? 1.0f
                         : Mathf::Clamp01(std::pow(Random::Value(), 1.6f));
     SnakeActor& snake = *candidates[i];
-    snake.Score = Mathf::RoundToInt(Random::Range(0.92f, 1.0f) * (span * t + static_cast<float>(floorScore)));
+    // The jitter below 1 must not drop a promoted bot under the floor it was promoted to reach.
+    snake.Score = std::max(floorScore, Mathf::RoundToInt(Random::Range(0.92f, 1.0f) * (span * t + static_cast<float>(floorScore))));
     snake.RecalculateSize();
   }
 }
