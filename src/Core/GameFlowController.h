@@ -1,28 +1,110 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "Core/GameState.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace Engine {
+class Camera;
+class CanvasGroup;
+class InputField;
+}  // namespace Engine
+
+namespace Services {
+class GamesSchedule;
+}
+
+namespace UI {
+class ContinueOfferPanel;
+}
 
 namespace Core {
 
-// The app's state machine. Everyone reads `State`; only `SetState` writes it. `CurrentScore` is
-// the player's live score and `FinalScore` the score at the last death (-1 before the first).
-class GameFlowController {
- public:
-  static GameState State() { return state; }
-  static void SetState(GameState next) { state = next; }
+class MatchDirector;
 
+// The single owner of the app's page and match state. Menu and HUD buttons send command strings
+// to `HandleCommand`; the controller starts matches in normal or online mode, reacts to the
+// player's death with a continue offer, runs the short death screen back into the menu, maps the
+// back key and fades the page panels. Everyone reads the static `State`; only `SetState` writes it.
+class GameFlowController : public Engine::Component {
+ public:
+  GameFlowController();
+  ~GameFlowController() override;
+
+  static GameState State() { return state; }
+  static void SetState(GameState next);
   static inline int CurrentScore = 0;
   static inline int FinalScore = -1;
-
   // Back to the start-up values (a new game session, and tests).
-  static void ResetStatics() {
-    state = GameState::Menu;
-    CurrentScore = 0;
-    FinalScore = -1;
-  }
+  static void ResetStatics();
+
+  // Set in the scene; every page but the menu and the HUD may be missing.
+  Engine::CanvasGroup* menuPanel = nullptr;
+  Engine::CanvasGroup* hudPanel = nullptr;
+  MatchDirector* matchDirector = nullptr;
+  Engine::InputField* playerNameInput = nullptr;
+  UI::ContinueOfferPanel* continueOffer = nullptr;
+  UI::ContinueOfferPanel* bigSnakeOffer = nullptr;
+  // Whether the internet can be reached now (the device's network state); unset means reachable.
+  std::function<bool()> IsInternetReachable;
+  // Shows a short message to the player; unset drops it.
+  std::function<void(const std::string&)> ShowToast;
+  // Asked to end the app (the back key in the menu).
+  std::function<void()> Quit;
+
+  float offlineGraceSeconds = 2.0f;
+  int bigSnakeStartScore = 1000;
+  float continueOfferSeconds = 5.0f;
+  int maxRevivesPerMatch = 3;
+  float quitCountdown = -1.0f;
+
+  void Awake() override;
+  void Update() override;
+
+  void HandleCommand(const std::string& command);
+  std::string PlayerName() const;
+  bool OnlineMatch() const { return onlineMatch; }
+  int RevivesUsed() const { return revivesUsed; }
+  int MatchKills() const { return matchKills; }
+  float DeathScreenTimer() const { return deathScreenTimer; }
+  bool LostConnection() const { return lostConnection; }
 
  private:
+  void ApplyRemoteConfig();
+  void StartMatchCommand();
+  bool TryOfferBigSnake(bool online);
+  void BeginMatch(bool online, int startScore);
+  void ApplyMatchMode();
+  void OnPlayerDied();
+  void WatchToContinue();
+  void EndMatch();
+  void OnMatchEnded();
+  void HandleBackKey();
+  void FadePanels();
+  void WatchConnection();
+  void Toast(const std::string& text) const;
+  bool Reachable() const { return !IsInternetReachable || IsInternetReachable(); }
+
   static inline GameState state = GameState::Menu;
+  static inline float deathScreenTimer = 0.0f;
+
+  bool onlineMatch = false;
+  bool startingOnlineMatch = false;
+  bool pendingOnline = false;
+  int revivesUsed = 0;
+  int matchKills = 0;
+  double matchStartedAt = 0.0;
+  double lastLifeEndedAt = 0.0;
+  float secondsOffline = 0.0f;
+  float nextConnectionCheck = 0.0f;
+  bool lostConnection = false;
+  GameState previousState = GameState::Menu;
+  std::unique_ptr<Services::GamesSchedule> interstitialSchedule;
+  std::unique_ptr<Services::GamesSchedule> bigSnakeSchedule;
 };
 
 }  // namespace Core

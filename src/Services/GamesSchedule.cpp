@@ -1,0 +1,34 @@
+#include "Services/GamesSchedule.h"
+
+#include <algorithm>
+
+#include "Core/PlayerPrefsKeys.h"
+#include "Services/FirebaseService.h"
+#include "engine/core/PlayerPrefs.h"
+
+namespace Services {
+
+GamesSchedule::GamesSchedule(std::string remote, std::string stored, int on, int first, int repeat)
+    : remoteKey(std::move(remote)), storedKey(std::move(stored)), defaultOn(on), defaultFirst(first), defaultRepeat(repeat) {}
+
+GamesSchedule::Values GamesSchedule::Read() const {
+  const std::vector<int> values = FirebaseService::GetInts(remoteKey, {defaultOn, defaultFirst, defaultRepeat});
+  return {values[0], values[1], values[2]};
+}
+
+bool GamesSchedule::IsDue() const {
+  const Values v = Read();
+  if (v.on != 1) return false;
+  const int played = Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0);
+  const int nextAt = std::max(0, Engine::PlayerPrefs::GetInt(storedKey, v.first));
+  return played >= nextAt;
+}
+
+void GamesSchedule::MarkShown() const {
+  const Values v = Read();
+  const int played = Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0);
+  Engine::PlayerPrefs::SetInt(storedKey, played + (v.repeat < 2 ? 1 : v.repeat));
+  Engine::PlayerPrefs::Save();
+}
+
+}  // namespace Services
