@@ -189,7 +189,10 @@ void Image::AddRadial(VertexHelper& mesh, const Rect& rect, Vector2 low, Vector2
     const float along = Mathf::Repeat(turn * (45.0f + 90.0f * static_cast<float>(k) - start), 360.0f);
     if (along > 0.0f && along < sweep) passed[count++] = along;
   }
-  std::sort(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(count));
+  // At most four values: an insertion sort (std::sort here trips a false array-bounds warning in g++ 12).
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t k = i; k > 0 && passed[k - 1] > passed[k]; --k) std::swap(passed[k - 1], passed[k]);
+  }
   for (std::size_t i = 0; i < count; ++i) add(SquareEdgePoint(start + turn * passed[i]));
   add(SquareEdgePoint(start + turn * sweep));
   const std::uint32_t edgePoints = mesh.VertexCount() - first - 1;
