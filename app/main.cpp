@@ -12,9 +12,12 @@
 
 #include "Core/MatchDirector.h"
 #include "Gameplay/PelletField.h"
+#include "Core/GameFlowController.h"
+#include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "platform/device/DeviceBridge.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +40,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   int frames = 120;
+  bool offline = false;
 };
 
 double Median(std::vector<double>& values) {
@@ -91,10 +95,19 @@ int RunWindow(const Options& options, int width, int height) {
   }
   Engine::SdlBackend* sdl = backend.get();
   Engine::Runtime runtime(std::move(backend));
-  Scenes::MainScene arena;
-  BuildGame(runtime, options, arena);
+  bool quit = false;
+  if (options.autopilot) {
+    Scenes::MainScene arena;
+    BuildGame(runtime, options, arena);
+  } else {
+    Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
+    if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
+    auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
+    game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
+    game.Flow->Quit = [&quit] { quit = true; };
+  }
   if (options.screenshot.empty()) {
-    runtime.Run([] { return true; });
+    runtime.Run([&quit] { return !quit; });
     return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
@@ -125,6 +138,7 @@ int main(int argc, char** argv) {
   app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT");
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
   app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
+  app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 

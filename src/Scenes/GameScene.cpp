@@ -1,0 +1,30 @@
+#include "Scenes/GameScene.h"
+
+#include "Core/GameFlowController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace Scenes {
+
+GameScene GameScene::Build(Engine::Scene& scene) {
+  GameScene built;
+  built.Arena = MainScene::Build(scene);
+
+  // The controller's object stays inactive until its scene references are set, so its Awake sees them.
+  Engine::GameObject* flowObject = scene.CreateObject("GameFlowController");
+  flowObject->SetActive(false);
+  built.Interface = InterfaceBuilder::Build(scene, [flowObject](const std::string& command) {
+    if (auto* flow = flowObject->GetComponent<Core::GameFlowController>()) flow->HandleCommand(command);
+  });
+  Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
+  flow->menuPanel = built.Interface.MenuPanel;
+  flow->hudPanel = built.Interface.HudPanel;
+  flow->matchDirector = built.Arena.Director;
+  flow->playerNameInput = built.Interface.PlayerNameField;
+  flow->continueOffer = built.Interface.ContinuePopup;
+  flowObject->SetActive(true);
+  built.Flow = flow;
+  return built;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "Scenes/InterfaceBuilder.h"
+#include "Scenes/MainScene.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Core {
+class GameFlowController;
+}
+
+namespace Scenes {
+
+// The playable main scene: the arena, its interface and the flow controller wired to both.
+struct GameScene {
+  MainScene Arena;
+  InterfaceBuilder Interface;
+  Core::GameFlowController* Flow = nullptr;
+
+  static GameScene Build(Engine::Scene& scene);
+};
+
+}  // namespace Scenes

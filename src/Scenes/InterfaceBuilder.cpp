@@ -1,0 +1,212 @@
+#include "Scenes/InterfaceBuilder.h"
+
+#include "Art/BasicShapes.h"
+#include "UI/ContinueOfferPanel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Scenes {
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::Vector2;
+
+using Command = std::function<void(const std::string&)>;
+
+constexpr Color Accent{0.33f, 0.86f, 0.46f, 1.0f};
+constexpr Color AccentDark{0.18f, 0.55f, 0.95f, 1.0f};
+constexpr Color Panel{0.06f, 0.05f, 0.14f, 0.72f};
+constexpr Color Ink{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color InkSoft{1.0f, 1.0f, 1.0f, 0.75f};
+
+RectTransform* Rect(GameObject* object, Vector2 anchor, Vector2 position, Vector2 size) {
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->SetAnchors(anchor, anchor);
+  rect->Pivot = anchor;
+  rect->AnchoredPosition = position;
+  rect->SizeDelta = size;
+  return rect;
+}
+
+RectTransform* Stretch(GameObject* object) {
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SizeDelta = {0, 0};
+  return rect;
+}
+
+Engine::Text* Label(GameObject* object, const std::string& text, int size, Engine::TextAnchor alignment, Color colour = Ink) {
+  auto* label = object->AddComponent<Engine::Text>();
+  label->SetText(text);
+  label->FontSize = size;
+  label->Alignment = alignment;
+  label->Tint = colour;
+  label->RaycastTarget = false;
+  auto* outline = object->AddComponent<Engine::Outline>();
+  outline->EffectColor = {0.05f, 0.03f, 0.1f, 0.8f};
+  outline->EffectDistance = {1.2f, -1.2f};
+  return label;
+}
+
+Engine::Button* MakeButton(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, Vector2 anchor,
+                           Vector2 position, Vector2 size, Color colour, const std::string& command, const Command& send) {
+  GameObject* object = scene.CreateObject(name, parent);
+  Rect(object, anchor, position, size);
+  auto* image = object->AddComponent<Engine::Image>();
+  image->SpriteSource = Art::BasicShapes::Get().White;
+  image->Tint = colour;
+  auto* button = object->AddComponent<Engine::Button>();
+  button->TargetGraphic = image;
+  if (!command.empty()) button->OnClick.AddListener([send, command] { send(command); });
+  GameObject* labelObject = scene.CreateObject("Label", object);
+  Stretch(labelObject);
+  Label(labelObject, text, static_cast<int>(size.y * 0.42f), Engine::TextAnchor::MiddleCenter);
+  return button;
+}
+
+Engine::CanvasGroup* Page(Engine::Scene& scene, GameObject* parent, const char* name) {
+  GameObject* object = scene.CreateObject(name, parent);
+  Stretch(object);
+  return object->AddComponent<Engine::CanvasGroup>();
+}
+
+void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
+  ui.MenuPanel = Page(scene, root, "MainMenu");
+  GameObject* menu = &ui.MenuPanel->GetGameObject();
+
+  GameObject* title = scene.CreateObject("TitleLogo", menu);
+  Rect(title, {0.5f, 1.0f}, {0, -60}, {700, 110});
+  Label(title, "Glimb.IO", 84, Engine::TextAnchor::MiddleCenter, Accent)->Bold = true;
+
+  GameObject* field = scene.CreateObject("PlayerNameField", menu);
+  Rect(field, {0.5f, 0.5f}, {0, 70}, {380, 58});
+  auto* fieldImage = field->AddComponent<Engine::Image>();
+  fieldImage->SpriteSource = Art::BasicShapes::Get().White;
+  fieldImage->Tint = {1, 1, 1, 0.12f};
+  ui.PlayerNameField = field->AddComponent<Engine::InputField>();
+  ui.PlayerNameField->CharacterLimit = 16;
+  GameObject* typed = scene.CreateObject("Text", field);
+  Stretch(typed);
+  ui.PlayerNameField->TextComponent = Label(typed, "", 26, Engine::TextAnchor::MiddleCenter);
+  GameObject* hint = scene.CreateObject("Placeholder", field);
+  Stretch(hint);
+  ui.PlayerNameField->Placeholder = Label(hint, "Your Name", 26, Engine::TextAnchor::MiddleCenter, InkSoft);
+
+  MakeButton(scene, menu, "PlayOnlineButton", "PLAY ONLINE", {0.5f, 0.5f}, {0, -10}, {320, 64}, Accent, "StartOnlineMatch", send);
+  MakeButton(scene, menu, "PlayOfflineButton", "PLAY", {0.5f, 0.5f}, {0, -90}, {320, 64}, AccentDark, "StartMatch", send);
+
+  GameObject* lastScore = scene.CreateObject("LastScoreLabel", menu);
+  Rect(lastScore, {0.5f, 0.0f}, {0, 70}, {600, 40});
+  ui.LastScoreLabel = Label(lastScore, "", 30, Engine::TextAnchor::MiddleCenter);
+
+  struct Corner {
+    const char* name;
+    const char* text;
+    Vector2 anchor;
+    Vector2 position;
+    const char* command;
+  };
+  const Corner corners[] = {
+      {"RotateButton", "R", {0, 1}, {16, -16}, ""},
+      {"AchievementsButton", "A", {1, 1}, {-16, -16}, "OpenAchievements"},
+      {"HighScoresButton", "H", {1, 1}, {-92, -16}, "OpenHighScores"},
+      {"SettingsButton", "S", {0, 0}, {16, 16}, "OpenSettings"},
+      {"SkinsButton", "K", {1, 0}, {-16, 16}, "OpenSkins"},
+  };
+  for (const Corner& c : corners) MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send);
+}
+
+void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
+  ui.HudPanel = Page(scene, root, "HUD");
+  GameObject* hud = &ui.HudPanel->GetGameObject();
+
+  GameObject* score = scene.CreateObject("ScoreLabel", hud);
+  Rect(score, {0.0f, 1.0f}, {24, -20}, {420, 40});
+  ui.ScoreLabel = Label(score, "Your Score : 0", 30, Engine::TextAnchor::MiddleLeft);
+
+  ui.LeaderboardArea = scene.CreateObject("Leaderboard", hud);
+  Rect(ui.LeaderboardArea, {1.0f, 1.0f}, {-20, -16}, {320, 180});
+  ui.MinimapArea = scene.CreateObject("Minimap", hud);
+  Rect(ui.MinimapArea, {1.0f, 0.0f}, {-20, 20}, {150, 150});
+  MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
+}
+
+void BuildContinuePopup(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
+  GameObject* popup = scene.CreateObject("ContinuePopup", root);
+  Stretch(popup);
+  auto* group = popup->AddComponent<Engine::CanvasGroup>();
+
+  GameObject* dim = scene.CreateObject("Dim", popup);
+  Stretch(dim);
+  auto* dimImage = dim->AddComponent<Engine::Image>();
+  dimImage->SpriteSource = Art::BasicShapes::Get().White;
+  dimImage->Tint = {0.03f, 0.02f, 0.08f, 0.6f};
+
+  GameObject* card = scene.CreateObject("Card", popup);
+  Rect(card, {0.5f, 0.5f}, {0, -5}, {470, 380});
+  auto* cardImage = card->AddComponent<Engine::Image>();
+  cardImage->SpriteSource = Art::BasicShapes::Get().White;
+  cardImage->Tint = {0, 0, 0, 0.5f};
+
+  GameObject* title = scene.CreateObject("Title", popup);
+  Rect(title, {0.5f, 0.5f}, {0, 130}, {460, 60});
+  Label(title, "Continue?", 44, Engine::TextAnchor::MiddleCenter)->Bold = true;
+
+  GameObject* countdown = scene.CreateObject("Countdown", popup);
+  Rect(countdown, {0.5f, 0.5f}, {0, 60}, {200, 70});
+  auto* countdownLabel = Label(countdown, "5", 56, Engine::TextAnchor::MiddleCenter, Accent);
+
+  GameObject* revives = scene.CreateObject("RevivesLeft", popup);
+  Rect(revives, {0.5f, 0.5f}, {0, 10}, {400, 36});
+  auto* revivesLabel = Label(revives, "", 24, Engine::TextAnchor::MiddleCenter, InkSoft);
+
+  auto* watch = MakeButton(scene, popup, "WatchButton", "Watch & Revive", {0.5f, 0.5f}, {0, -50}, {320, 64}, Accent, "", send);
+  GameObject* watchHint = scene.CreateObject("WatchHint", popup);
+  Rect(watchHint, {0.5f, 0.5f}, {0, -95}, {400, 30});
+  Label(watchHint, "Watch a short video to keep your score", 18, Engine::TextAnchor::MiddleCenter, InkSoft);
+  auto* noThanks = MakeButton(scene, popup, "NoThanksButton", "No Thanks", {0.5f, 0.5f}, {0, -140}, {220, 48}, Panel, "", send);
+
+  // The scene wires the popup's parts before its first opening (Awake runs then).
+  popup->SetActive(false);
+  ui.ContinuePopup = popup->AddComponent<UI::ContinueOfferPanel>();
+  ui.ContinuePopup->group = group;
+  ui.ContinuePopup->watchButton = watch;
+  ui.ContinuePopup->noThanksButton = noThanks;
+  ui.ContinuePopup->countdownLabel = countdownLabel;
+  ui.ContinuePopup->revivesLeftLabel = revivesLabel;
+}
+
+}  // namespace
+
+InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, const Command& sendCommand) {
+  InterfaceBuilder ui;
+  scene.CreateObject("EventSystem")->AddComponent<Engine::EventSystem>();
+  GameObject* root = scene.CreateObject("Canvas");
+  ui.Canvas = root->AddComponent<Engine::Canvas>();
+  auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+  // The short side of the screen is 600 canvas units whichever way the window is turned.
+  scaler->ReferenceResolution = {600.0f, 600.0f};
+  scaler->MatchWidthOrHeight = 1.0f;
+  root->AddComponent<RectTransform>();
+
+  BuildHud(scene, ui, root, sendCommand);
+  BuildMenu(scene, ui, root, sendCommand);
+  BuildContinuePopup(scene, ui, root, sendCommand);
+  ui.ToastArea = scene.CreateObject("Toast", root);
+  Rect(ui.ToastArea, {0.5f, 0.0f}, {0, 140}, {600, 60});
+  return ui;
+}
+
+}  // namespace Scenes
