@@ -18,6 +18,7 @@
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "platform/device/DeviceBridge.h"
+#include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +59,7 @@ Scenes::HeadlessDemo* BuildGame(Engine::Runtime& runtime, const Options& options
 }
 
 int RunHeadless(const Options& options) {
+  Engine::InstallFontMetrics();
   Engine::Runtime runtime(std::make_unique<Engine::HeadlessBackend>());
   Scenes::MainScene arena;
   Scenes::HeadlessDemo* demo = BuildGame(runtime, options, arena);

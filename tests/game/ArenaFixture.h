@@ -11,6 +11,7 @@
 #include "Gameplay/SnakeSegmentPool.h"
 #include "Scenes/MainScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,7 @@ class ArenaFixture : public ::testing::Test {
   ArenaFixture() : ArenaFixture(Scenes::MainScene::Options{}) {}
 
   explicit ArenaFixture(Scenes::MainScene::Options options) {
+    Engine::InstallFontMetrics();
     Engine::Time::Reset();
     Engine::Random::InitState(7);
     Engine::Input::Reset();

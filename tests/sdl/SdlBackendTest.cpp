@@ -166,19 +166,17 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_FALSE(view.backend->SaveScreenshot("/nonexistent/folder/frame.png"));
 }
 
-TEST_F(SdlBackendTest, BeginFrameReturnsRealTimeCappedAtTheTargetRate) {
-  Application::SetTargetFrameRate(60);
-  view.backend->BeginFrame();
-  const double paced = view.backend->BeginFrame();
-  EXPECT_GE(paced, 1.0 / 60.0 - 0.001);
-  EXPECT_LT(paced, 0.1);
-
+TEST_F(SdlBackendTest, OffscreenFramesAdvanceByOneFrameOfTheTargetRateWithoutWaiting) {
+  Application::SetTargetFrameRate(30);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_DOUBLE_EQ(view.backend->BeginFrame(), 1.0 / 30.0);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_GE(view.backend->BeginFrame(), 0.05);
+  EXPECT_DOUBLE_EQ(view.backend->BeginFrame(), 1.0 / 30.0) << "real time does not leak into offscreen frames";
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 0.5) << "no pacing wait";
 
   Application::SetTargetFrameRate(0);
-  view.backend->BeginFrame();
-  EXPECT_LT(view.backend->BeginFrame(), 1.0 / 120.0) << "no cap: no wait";
+  EXPECT_DOUBLE_EQ(view.backend->BeginFrame(), 1.0 / 60.0) << "an uncapped rate steps like 60 frames a second";
+  Application::SetTargetFrameRate(60);
 }
 
 TEST_F(SdlBackendTest, RuntimeDrawsThroughTheBackendUntilQuit) {

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "OffscreenScene.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
@@ -53,12 +56,31 @@ class SdlInputTest : public ::testing::Test {
     e.tfinger.y = y;
     Post(e);
   }
-  static void Key(SDL_Keycode key, bool repeat = false) {
+  static void Key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
     e.key.repeat = repeat ? 1 : 0;
     Post(e);
+  }
+  static void Type(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+    Post(e);
+  }
+  // The frame's text editing as "kind:text" entries, in order.
+  static std::vector<std::string> TextEvents() {
+    std::vector<std::string> out;
+    for (const TextInputEvent& event : Input::TextInput()) {
+      const char* kind = event.Kind == TextInputKind::Typed    ? "typed:"
+                         : event.Kind == TextInputKind::Pasted ? "pasted:"
+                         : event.Kind == TextInputKind::Enter  ? "enter"
+                                                               : "backspace";
+      out.push_back(kind + std::string(Input::TextOf(event)));
+    }
+    return out;
   }
 
   // Input as the game sees it in the next frame; the previous frame's input is retired first.
@@ -158,6 +180,56 @@ TEST_F(SdlInputTest, EscapeAndAndroidBackPressBack) {
     NextFrame();
     EXPECT_EQ(Input::BackPressed(), c.Back);
   }
+}
+
+TEST_F(SdlInputTest, SdlTextInputIsOnOnlyWhileAFieldWantsIt) {
+  NextFrame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  Input::SetTextInputWanted(true);
+  NextFrame();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  Input::SetTextInputWanted(false);
+  NextFrame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlInputTest, TypedTextAndEditingKeysArriveInOrder) {
+  Input::SetTextInputWanted(true);
+  NextFrame();
+  Type("Zo");
+  Key(SDLK_BACKSPACE);
+  Key(SDLK_BACKSPACE, true);  // a held Backspace keeps deleting
+  Type("ë 🐍");
+  Key(SDLK_RETURN);
+  Key(SDLK_RETURN, true);  // a held Enter does not submit again
+  Key(SDLK_KP_ENTER);
+  Key(SDLK_a);  // letters arrive as text, not as keys
+  NextFrame();
+  EXPECT_THAT(TextEvents(), ::testing::ElementsAre("typed:Zo", "backspace", "backspace", "typed:ë 🐍", "enter", "enter"));
+  EXPECT_FALSE(Input::BackPressed());
+}
+
+TEST_F(SdlInputTest, CtrlVPastesTheClipboardIntoAWantingField) {
+  // The clipboard lives in the video subsystem; the dummy driver keeps it in memory.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_EQ(SDL_SetClipboardText("Glimb ✓"), 0) << SDL_GetError();
+
+  Key(SDLK_v, false, KMOD_LCTRL);
+  NextFrame();
+  EXPECT_TRUE(TextEvents().empty()) << "no field to paste into";
+
+  Input::SetTextInputWanted(true);
+  NextFrame();
+  Key(SDLK_v);
+  Key(SDLK_v, false, KMOD_RCTRL);
+  NextFrame();
+  EXPECT_THAT(TextEvents(), ::testing::ElementsAre("pasted:Glimb ✓"));
+
+  SDL_SetClipboardText("");
+  Key(SDLK_v, false, KMOD_LCTRL);
+  NextFrame();
+  EXPECT_TRUE(TextEvents().empty()) << "an empty clipboard pastes nothing";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlInputTest, FocusLossEndsAHeldMouse) {

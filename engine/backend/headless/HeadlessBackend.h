@@ -9,7 +9,9 @@ namespace Engine {
 
 // A backend without a window, for tests, benchmarks and headless runs: a chosen screen size, safe
 // area and density, a fixed frame time (so runs replay exactly), and scripted input through the
-// `Script` callback, which runs at the start of every frame with the frame's number.
+// `Script` callback, which runs at the start of every frame with the frame's number. UI text is
+// measured by the installed `TextMeasurer`: call `InstallFontMetrics` (engine_sdl) first to lay
+// out with the game's font rather than the monospace stand-in.
 class HeadlessBackend : public Backend {
  public:
   struct Options {

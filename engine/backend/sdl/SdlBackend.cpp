@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/sdl/FontMetrics.h"
+#include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlSceneDrawer.h"
 #include "engine/core/Application.h"
@@ -59,17 +61,6 @@ bool DummyVideoDriver() {
   return driver != nullptr && std::string_view(driver) == "dummy";
 }
 
-std::filesystem::path DefaultFontFile() {
-  const std::filesystem::path relative = std::filesystem::path("assets") / "fonts" / "DejaVuSans.ttf";
-  if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path installed = std::filesystem::path(base) / relative;
-    SDL_free(base);
-    std::error_code error;
-    if (std::filesystem::exists(installed, error)) return installed;
-  }
-  return std::filesystem::path(GLIMB_SOURCE_DIR) / relative;
-}
-
 // One finger on the screen and the pointer id it was given.
 struct Finger {
   SDL_TouchID Touch;
@@ -87,6 +78,8 @@ struct SdlBackend::Parts {
   void WaitForFrameTime();
   void NoteFrameTime(double seconds);
   void Handle(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void FollowTextInputWanted();
   Vector2 MousePoint(int x, int y) const;
   Vector2 FingerPoint(float x, float y) const;
   int AcquireFinger(SDL_TouchID touch, SDL_FingerID id);
@@ -108,6 +101,7 @@ struct SdlBackend::Parts {
   float pixelsPerPointY = 1.0f;
   bool quit = false;
   bool framePending = false;
+  bool textInputOn = false;
 
   bool vsync = false;
   int refreshRate = 0;
@@ -152,8 +146,12 @@ bool SdlBackend::Parts::Open(const Options& options) {
 
   SdlSpritePath path = options.SpritePath;
   if (path == SdlSpritePath::Auto) path = rendererName == "software" ? SdlSpritePath::Copies : SdlSpritePath::Batched;
-  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path,
-                                              options.FontFile.empty() ? DefaultFontFile() : options.FontFile);
+  const std::filesystem::path fontFile = options.FontFile.empty() ? Sdl::FontSet::BundledFile() : options.FontFile;
+  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path, fontFile);
+  InstallFontMetrics(fontFile);
+  // SDL starts with text input on where there is a keyboard; it stays off until a field wants it.
+  textInputOn = SDL_IsTextInputActive() == SDL_TRUE;
+  FollowTextInputWanted();
   UpdateScreen();
   Log::Info("[SDL] " + rendererName + " renderer, " + std::to_string(width) + "x" + std::to_string(height) +
             (offscreen ? " offscreen" : (vsync ? ", vsync" : "")));
@@ -250,7 +248,10 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) Input::PressBack();
+      HandleKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      Input::TypeText(event.text.text);
       break;
     // SDL also reports every touch as a mouse; those copies are left out, the fingers count.
     case SDL_MOUSEBUTTONDOWN:
@@ -289,6 +290,38 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
   }
 }
 
+void SdlBackend::Parts::HandleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_BACKSPACE) {
+    // Held down, it keeps deleting.
+    Input::PressKey(Key::Backspace);
+    return;
+  }
+  if (key.repeat) return;
+  if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+    Input::PressBack();
+  } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+    Input::PressKey(Key::Enter);
+  } else if (sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0 && Input::TextInputWanted()) {
+    // SDL hands out a copy of the clipboard (an empty one when it cannot read it).
+    if (char* clipboard = SDL_GetClipboardText()) {
+      if (clipboard[0] != '\0') Input::Paste(clipboard);
+      SDL_free(clipboard);
+    }
+  }
+}
+
+void SdlBackend::Parts::FollowTextInputWanted() {
+  const bool wanted = Input::TextInputWanted();
+  if (wanted == textInputOn) return;
+  textInputOn = wanted;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
   auto parts = std::make_unique<Parts>(options.Offscreen || DummyVideoDriver());
   if (!parts->Open(options)) return nullptr;
@@ -304,12 +337,14 @@ double SdlBackend::BeginFrame() {
     SDL_RenderPresent(parts->renderer.get());
     parts->framePending = false;
   }
+  parts->FollowTextInputWanted();
   if (parts->offscreen) {
     // Offscreen frames (screenshots, tests) advance by exactly one frame of the target rate and do
     // not wait, so a seeded run renders the same pictures every time.
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) parts->Handle(event);
-    return 1.0 / std::max(1, Application::TargetFrameRate());
+    const int rate = Application::TargetFrameRate();
+    return 1.0 / (rate > 0 ? rate : 60);
   }
   parts->WaitForFrameTime();
   const Clock::time_point now = Clock::now();

@@ -11,11 +11,13 @@ namespace Engine {
 
 // What the last presented frame cost.
 struct SdlFrameStats {
-  int DrawCalls = 0;        // SDL draw calls (batched geometry, copies); the clear is not counted
+  int DrawCalls = 0;        // SDL draw calls (batched geometry, copies), the UI's included; the clear is not counted
   int Sprites = 0;          // sprite renderers drawn (those entirely off screen are skipped)
   int Texts = 0;            // world texts drawn
+  int UiDrawCalls = 0;      // the part of DrawCalls that drew the canvas UI (meshes and text runs)
+  int UiTextRuns = 0;       // UI text runs drawn, shadow and outline copies included
   int TextureUploads = 0;   // textures uploaded to the renderer during the frame
-  int TextsRasterised = 0;  // strings rasterised during the frame (the rest came from the cache)
+  int TextsRasterised = 0;  // strings rasterised during the frame, world and UI (the rest came from the cache)
 };
 
 // How plain sprites reach the renderer: batched into one geometry call per run of sprites that
@@ -23,8 +25,10 @@ struct SdlFrameStats {
 // and does better with copies; GPU renderers do better with batches. `Auto` picks by renderer.
 enum class SdlSpritePath { Auto, Batched, Copies };
 
-// The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer, SDL input as
-// engine pointers and the back key, and frames paced to `Application::TargetFrameRate`.
+// The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer (the world, then
+// the canvas UI over it), SDL input as engine pointers, the back key and text editing, and frames
+// paced to `Application::TargetFrameRate`. Creating it installs the font's metrics for UI layout
+// (`InstallFontMetrics`). SDL's text input is on only while `Input::TextInputWanted`.
 //
 // Offscreen (the `Offscreen` option, or SDL_VIDEODRIVER=dummy) needs no display: the frame is drawn
 // by SDL's software renderer into an image of the chosen size, which is what tests read back.
@@ -40,8 +44,8 @@ class SdlBackend : public Backend {
     bool Offscreen = false;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
-    // The TrueType font for world text; empty: assets/fonts/DejaVuSans.ttf beside the executable,
-    // else in the source tree.
+    // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the
+    // executable, else in the source tree.
     std::filesystem::path FontFile;
   };
 

@@ -31,7 +31,7 @@ SceneDrawer::Uv SceneDrawer::UvOf(const Sprite& sprite) {
 }
 
 SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, std::filesystem::path fontFile)
-    : renderer(r), spritePath(path), textures(r), texts(r, std::move(fontFile)) {
+    : renderer(r), spritePath(path), textures(r), texts(r, std::move(fontFile)), ui(r, textures, texts) {
   SDL_RendererInfo info{};
   softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -60,6 +60,7 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     }
     Flush();
   }
+  ui.Draw(scene, height, frame, stats);
 
   if (frame % EvictionInterval == 0) {
     textures.Evict(frame, TextureKeepFrames);

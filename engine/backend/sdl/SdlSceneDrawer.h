@@ -7,13 +7,15 @@
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlTextCache.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
+#include "engine/backend/sdl/SdlUiDrawer.h"
 #include "engine/render/DrawList.h"
 
 namespace Engine::Sdl {
 
 // Turns a scene's draw list into SDL draw calls on one renderer: the main camera maps world units
 // to pixels (world y up, pixels y down), sprites become quads (nine-sliced or tiled as their mode
-// asks) batched while they share a texture, world text is drawn from the text cache.
+// asks) batched while they share a texture, world text is drawn from the text cache; then the
+// canvas UI on top, sharing both caches.
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, std::filesystem::path fontFile);
@@ -64,6 +66,7 @@ class SceneDrawer {
   bool softwareRenderer = false;
   TextureCache textures;
   TextCache texts;
+  UiDrawer ui;
   DrawList drawList;
   View view;
   SDL_Texture* batchTexture = nullptr;

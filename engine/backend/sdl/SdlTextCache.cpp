@@ -8,8 +8,6 @@
 namespace Engine::Sdl {
 namespace {
 
-constexpr int MaximumPointSize = 512;
-
 std::uint32_t PackRgb(Color tint) {
   return static_cast<std::uint32_t>(ToByte(tint.r)) << 16 | static_cast<std::uint32_t>(ToByte(tint.g)) << 8 | ToByte(tint.b);
 }
@@ -19,17 +17,27 @@ SDL_Color ToSdlColor(Color tint) { return {ToByte(tint.r), ToByte(tint.g), ToByt
 }  // namespace
 
 std::size_t TextCache::KeyHash::operator()(const KeyView& key) const {
-  const std::size_t style = (static_cast<std::size_t>(key.Rgb) << 1 | (key.Rich ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+  const std::size_t style =
+      (static_cast<std::size_t>(key.Rgb) << 2 | (key.Rich ? 1u : 0u) | (key.Bold ? 2u : 0u)) * 0x9E3779B97F4A7C15ull;
   return std::hash<std::string_view>{}(key.Text) ^ (style + static_cast<std::size_t>(key.FontSize));
 }
 
-TextCache::TextCache(SDL_Renderer* r, std::filesystem::path file) : renderer(r), fontFile(std::move(file)) {}
+TextCache::TextCache(SDL_Renderer* r, std::filesystem::path file) : renderer(r), fonts(std::move(file)) {}
 
 const TextImage& TextCache::Get(const TextMesh& mesh, long frame) {
-  const KeyView key{mesh.Text, std::clamp(mesh.FontSize, 1, MaximumPointSize), PackRgb(mesh.Tint), mesh.RichText};
+  return Find({mesh.Text, std::clamp(mesh.FontSize, 1, FontSet::MaximumSize), PackRgb(mesh.Tint), mesh.RichText, false},
+              mesh.Tint, frame);
+}
+
+const TextImage& TextCache::Get(std::string_view run, int pixelSize, bool bold, Color tint, long frame) {
+  // Without tags a run of one line rasterises exactly as a plain world string would, so the two share entries.
+  return Find({run, std::clamp(pixelSize, 1, FontSet::MaximumSize), PackRgb(tint), false, bold}, tint, frame);
+}
+
+const TextImage& TextCache::Find(const KeyView& key, Color tint, long frame) {
   auto found = entries.find(key);
   if (found == entries.end()) {
-    found = entries.emplace(Key{std::string(key.Text), key.FontSize, key.Rgb, key.Rich}, Rasterise(key, mesh.Tint)).first;
+    found = entries.emplace(Key{std::string(key.Text), key.FontSize, key.Rgb, key.Rich, key.Bold}, Rasterise(key, tint)).first;
   }
   found->second.LastUsed = frame;
   return found->second.Image;
@@ -39,28 +47,15 @@ void TextCache::Evict(long frame, long unusedFrames) {
   std::erase_if(entries, [&](const auto& entry) { return entry.second.LastUsed < frame - unusedFrames; });
 }
 
-TTF_Font* TextCache::Font(int pointSize) {
-  pointSize = std::clamp(pointSize, 1, MaximumPointSize);
-  auto found = fonts.find(pointSize);
-  if (found != fonts.end()) return found->second.get();
-  if (fontMissing) return nullptr;
-  FontPtr font(TTF_OpenFont(fontFile.c_str(), pointSize));
-  if (!font) {
-    Log::Warning("[SDL] cannot open the font \"" + fontFile.string() + "\", text will not show: " + TTF_GetError());
-    fontMissing = true;
-    return nullptr;
-  }
-  return fonts.emplace(pointSize, std::move(font)).first->second.get();
-}
-
 TextCache::Entry TextCache::Rasterise(const KeyView& key, Color tint) {
   ++rasterised;
   Entry entry;
-  TTF_Font* base = Font(key.FontSize);
+  TTF_Font* base = fonts.Get(key.FontSize, key.Bold);
   if (!base) return entry;
   const int lineTexels = TTF_FontLineSkip(base);
   ParseRichText(key.Text, key.Rich, {tint.r, tint.g, tint.b, 1.0f}, key.FontSize, runs);
-  SurfacePtr surface = RenderLines(runs, lineTexels);
+  int ascent = TTF_FontAscent(base);
+  SurfacePtr surface = RenderLines(runs, key.Bold, lineTexels, ascent);
   if (!surface) return entry;
   entry.Owned.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
   if (!entry.Owned) {
@@ -69,11 +64,11 @@ TextCache::Entry TextCache::Rasterise(const KeyView& key, Color tint) {
   }
   SDL_SetTextureBlendMode(entry.Owned.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.Owned.get(), SDL_ScaleModeLinear);
-  entry.Image = {entry.Owned.get(), surface->w, surface->h, static_cast<float>(lineTexels)};
+  entry.Image = {entry.Owned.get(), surface->w, surface->h, static_cast<float>(lineTexels), ascent};
   return entry;
 }
 
-SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels) {
+SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, bool bold, int emptyLineTexels, int& firstAscent) {
   if (textRuns.empty()) return nullptr;
   struct Piece {
     SurfacePtr Surface;
@@ -88,7 +83,7 @@ SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, int empt
   std::vector<Piece> pieces;
   std::vector<LineBox> lines(static_cast<std::size_t>(textRuns.back().Line) + 1);
   for (const TextRun& run : textRuns) {
-    TTF_Font* font = Font(run.Size);
+    TTF_Font* font = fonts.Get(run.Size, bold);
     if (!font) continue;
     runText.assign(run.Text);
     SurfacePtr rendered(TTF_RenderUTF8_Blended(font, runText.c_str(), ToSdlColor(run.Tint)));
@@ -100,6 +95,7 @@ SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, int empt
     pieces.push_back({std::move(rendered), TTF_FontAscent(font), run.Line});
   }
   if (pieces.empty()) return nullptr;
+  if (lines.front().Height > 0) firstAscent = lines.front().Ascent;
   // One string of one style needs no composing.
   if (pieces.size() == 1 && lines.size() == 1) return std::move(pieces.front().Surface);
 

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backend/sdl/RichText.h"
+#include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/render/TextMesh.h"
 
@@ -21,17 +21,22 @@ struct TextImage {
   int Height = 0;
   // Texels of one line at the mesh's own font size; the mesh's world line height spans this many.
   float LineTexels = 1.0f;
+  // Texels from the top edge down to the first line's baseline.
+  int Ascent = 0;
 };
 
-// Text rasterised with SDL_ttf, one font object per point size, and kept per (text, font size,
-// colour, rich flag) so that unchanged text is never rasterised again; the mesh's alpha is left to
-// the draw, so fading text stays cached. Strings not drawn for a while are dropped.
+// Text rasterised with SDL_ttf, one font object per pixel size, and kept per (text, font size,
+// colour, rich flag, bold) so that unchanged text is never rasterised again; alpha is left to the
+// draw, so fading text stays cached. Strings not drawn for a while are dropped. World text meshes
+// and the UI's text runs share the cache.
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile);
 
   // The mesh's text as an image, rasterised on first use; valid until the next `Evict`.
   const TextImage& Get(const TextMesh& mesh, long frame);
+  // One run of UI text: a single line in one style, no tags.
+  const TextImage& Get(std::string_view run, int pixelSize, bool bold, Color tint, long frame);
   void Evict(long frame, long unusedFrames);
 
   long Rasterised() const { return rasterised; }
@@ -43,13 +48,15 @@ class TextCache {
     int FontSize;
     std::uint32_t Rgb;
     bool Rich;
+    bool Bold;
   };
   struct Key {
     std::string Text;
     int FontSize;
     std::uint32_t Rgb;
     bool Rich;
-    KeyView View() const { return {Text, FontSize, Rgb, Rich}; }
+    bool Bold;
+    KeyView View() const { return {Text, FontSize, Rgb, Rich, Bold}; }
   };
   struct KeyHash {
     using is_transparent = void;
@@ -64,7 +71,7 @@ class TextCache {
     bool operator()(const A& a, const B& b) const {
       const KeyView x = ViewOf(a);
       const KeyView y = ViewOf(b);
-      return x.Text == y.Text && x.FontSize == y.FontSize && x.Rgb == y.Rgb && x.Rich == y.Rich;
+      return x.Text == y.Text && x.FontSize == y.FontSize && x.Rgb == y.Rgb && x.Rich == y.Rich && x.Bold == y.Bold;
     }
   };
   struct Entry {
@@ -73,14 +80,12 @@ class TextCache {
     long LastUsed = 0;
   };
 
-  TTF_Font* Font(int pointSize);
+  const TextImage& Find(const KeyView& key, Color tint, long frame);
   Entry Rasterise(const KeyView& key, Color tint);
-  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels);
+  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, bool bold, int emptyLineTexels, int& firstAscent);
 
   SDL_Renderer* renderer;
-  std::filesystem::path fontFile;
-  std::map<int, FontPtr> fonts;
-  bool fontMissing = false;
+  FontSet fonts;
   std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
   std::vector<TextRun> runs;
   std::string runText;

@@ -1,0 +1,48 @@
+#include "engine/backend/sdl/SdlFontSet.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine::Sdl {
+
+FontSet::TtfReference::TtfReference() : Ready(TTF_Init() == 0) {}
+
+FontSet::TtfReference::~TtfReference() {
+  if (Ready) TTF_Quit();
+}
+
+FontSet::FontSet(std::filesystem::path fontFile) : file(std::move(fontFile)) {}
+
+TTF_Font* FontSet::Get(int pixelSize, bool bold) {
+  pixelSize = std::clamp(pixelSize, 1, MaximumSize);
+  for (const Entry& entry : fonts) {
+    if (entry.Size == pixelSize && entry.Bold == bold) return entry.Font.get();
+  }
+  if (missing) return nullptr;
+  FontPtr font(ttf.Ready ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr);
+  if (!font) {
+    Log::Warning("[SDL] cannot open the font \"" + file.string() + "\", text will not show: " + TTF_GetError());
+    missing = true;
+    return nullptr;
+  }
+  // Bold is SDL_ttf's emboldening of the regular outlines; the game bundles one face.
+  if (bold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+  fonts.push_back({pixelSize, bold, std::move(font)});
+  return fonts.back().Font.get();
+}
+
+std::filesystem::path FontSet::BundledFile() {
+  const std::filesystem::path relative = std::filesystem::path("assets") / "fonts" / "DejaVuSans.ttf";
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / relative;
+    SDL_free(base);
+    std::error_code error;
+    if (std::filesystem::exists(installed, error)) return installed;
+  }
+  return std::filesystem::path(GLIMB_SOURCE_DIR) / relative;
+}
+
+}  // namespace Engine::Sdl
