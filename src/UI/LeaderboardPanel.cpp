@@ -1,10 +1,10 @@
 #include "UI/LeaderboardPanel.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "Core/MatchDirector.h"
 #include "Gameplay/SnakeActor.h"
+#include "UI/NumberText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
@@ -23,8 +23,8 @@ using Gameplay::SnakeActor;
 constexpr std::size_t RankedCapacity = 80;
 constexpr std::size_t RowCapacity = 96;
 
-// A rectangle hanging from the parent's top-right corner, with its own pivot at `pivot`.
-RectTransform& TopRightChild(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 pivot) {
+// A zero-size rectangle on the point `anchor` of its parent, with its own pivot at `pivot`.
+RectTransform& Anchored(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 pivot) {
   auto* rect = object.GetComponent<RectTransform>();
   if (!rect) rect = object.AddComponent<RectTransform>();
   rect->SetAnchors(anchor, anchor);
@@ -36,7 +36,7 @@ RectTransform& TopRightChild(Engine::GameObject& object, Engine::Vector2 anchor,
 Text* MakeColumn(Engine::GameObject& parent, const char* name, Engine::Vector2 anchor, int fontSize) {
   Engine::GameObject* object = parent.GetScene().CreateObject(name, &parent);
   auto* text = object->AddComponent<Text>();
-  TopRightChild(*object, anchor, {0.0f, 1.0f});
+  Anchored(*object, anchor, {0.0f, 1.0f});
   text->FontSize = fontSize;
   text->Bold = true;
   text->Alignment = Engine::TextAnchor::UpperLeft;
@@ -47,12 +47,6 @@ Text* MakeColumn(Engine::GameObject& parent, const char* name, Engine::Vector2 a
   auto* shadow = object->AddComponent<Engine::Shadow>();
   shadow->EffectColor = {0.0f, 0.0f, 0.0f, 0.6f};
   return text;
-}
-
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
 }
 
 // "<color=#RRGGBB>" + content + "</color>", then a line break unless it is the last row.
@@ -69,18 +63,18 @@ void WriteTagged(std::string& out, const std::string& hex, bool lastRow, Content
 
 LeaderboardPanel* LeaderboardPanel::Build(RectTransform& parent, int fontSize) {
   Engine::GameObject* object = parent.GetScene().CreateObject("Leaderboard", &parent.GetGameObject());
-  TopRightChild(*object, {1.0f, 1.0f}, {1.0f, 1.0f});
+  Anchored(*object, {1.0f, 1.0f}, {1.0f, 1.0f});
   auto* panel = object->AddComponent<LeaderboardPanel>();
 
   Engine::GameObject* backing = object->GetScene().CreateObject("Background", object);
   panel->background = backing->AddComponent<Engine::Image>();
-  TopRightChild(*backing, {1.0f, 1.0f}, {1.0f, 1.0f});
+  Anchored(*backing, {1.0f, 1.0f}, {1.0f, 1.0f});
   panel->background->Tint = {0.05f, 0.06f, 0.09f, 0.55f};
   panel->background->RaycastTarget = false;
 
   panel->rankColumn = MakeColumn(*object, "RankColumn", {1.0f, 1.0f}, fontSize);
   Engine::GameObject* viewport = object->GetScene().CreateObject("NameViewport", object);
-  TopRightChild(*viewport, {1.0f, 1.0f}, {0.5f, 1.0f});
+  Anchored(*viewport, {1.0f, 1.0f}, {0.5f, 1.0f});
   viewport->AddComponent<Engine::RectMask>();
   panel->nameColumn = MakeColumn(*viewport, "NameColumn", {0.5f, 1.0f}, fontSize);
   panel->scoreColumn = MakeColumn(*object, "ScoreColumn", {1.0f, 1.0f}, fontSize);
@@ -100,9 +94,8 @@ void LeaderboardPanel::Awake() {
 void LeaderboardPanel::Invalidate() { rowSnakeIds.fill(-1); }
 
 RectTransform* LeaderboardPanel::NameViewport() const {
-  if (!nameColumn) return nullptr;
-  return nameColumn->GetGameObject().Parent() ? nameColumn->GetGameObject().Parent()->GetComponent<RectTransform>()
-                                              : nullptr;
+  Engine::GameObject* parent = nameColumn ? nameColumn->GetGameObject().Parent() : nullptr;
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
 void LeaderboardPanel::Refresh(const Core::MatchDirector& director) {

@@ -81,22 +81,25 @@ void MinimapView::Awake() {
 void MinimapView::Update() {
   refreshTimer -= Engine::Time::UnscaledDeltaTime();
   if (refreshTimer > 0.0f) return;
-  refreshTimer = 1.0f / std::max(refreshRate, 1.0f);
+  // Carrying the overshoot keeps the rate whatever the frame length; after a long stall the
+  // schedule starts afresh instead of catching up.
+  const float interval = 1.0f / std::max(refreshRate, 1.0f);
+  refreshTimer += interval;
+  if (refreshTimer <= 0.0f) refreshTimer = interval;
   SetVerticesDirty();
 }
 
 Vector2 MinimapView::MapPoint(Vector2 world, Vector2 centre, float radius) {
-  const Vector2 arenaCentre = Core::ArenaBounds::Center();
-  const float halfSide = Core::ArenaBounds::Size() / 2.0f;
-  const float nx = Engine::Mathf::Clamp((world.x - arenaCentre.x) / halfSide, -1.0f, 1.0f);
-  const float ny = Engine::Mathf::Clamp((world.y - arenaCentre.y) / halfSide, -1.0f, 1.0f);
+  using Core::ArenaBounds;
+  const float nx = Engine::Mathf::Clamp((world.x - ArenaBounds::Center.x) / ArenaBounds::HalfSize, -1.0f, 1.0f);
+  const float ny = Engine::Mathf::Clamp((world.y - ArenaBounds::Center.y) / ArenaBounds::HalfSize, -1.0f, 1.0f);
   return {centre.x + nx * radius, centre.y + ny * radius};
 }
 
 void MinimapView::PopulateMesh(VertexHelper& mesh) {
   mesh.Clear();
   const Engine::Rect& rect = MeshRect();
-  const Vector2 centre{std::round(rect.x + rect.width / 2.0f), std::round(rect.y + rect.height / 2.0f)};
+  const Vector2 centre{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
   const float radius = std::min(rect.width, rect.height) / 2.0f;
   AddDisc(mesh, centre, radius, backgroundColor, DiscSegments);
   AddRing(mesh, centre, radius - borderWidth, radius, borderColor, DiscSegments);

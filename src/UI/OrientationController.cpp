@@ -40,6 +40,8 @@ std::optional<int> TakeInset(std::string_view& text, bool last) {
 
 }  // namespace
 
+OrientationController::Event OrientationController::LayoutChanged;
+
 int OrientationController::Event::Subscribe(std::function<void()> listener) {
   const int token = nextToken++;
   listeners.push_back({token, std::move(listener)});

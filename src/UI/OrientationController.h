@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -102,7 +103,7 @@ class OrientationController : public Engine::Component {
   // insets that would swallow the screen leave the whole screen.
   static Engine::Rect SafeAreaFor(const Insets& insets, int width, int height);
 
-  static inline Event LayoutChanged;
+  static Event LayoutChanged;
   // Set by the app: asks the platform for a window of this size (the desktop's way of rotating).
   static inline std::function<void(int width, int height)> RequestWindowSize;
   // Set by the app once the ads manager exists.

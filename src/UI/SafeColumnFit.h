@@ -40,14 +40,28 @@ class SafeColumnFit : public Engine::Component {
   std::function<void()> placeBestScoreLabel;
 
  private:
+  // Where an item stands and how large it is.
+  struct ItemPose {
+    Engine::Vector2 Position;
+    Engine::Vector3 Scale;
+    bool operator==(const ItemPose&) const = default;
+  };
+
   int Signature() const;
   bool FirstItemMoved() const;
   void FitColumn();
+  void RestoreUnfitted();
+  void RememberFitted();
+
 
   bool isFitting = false;
   Engine::Vector2 fittedPosition;
   Engine::Vector3 fittedScale{1.0f, 1.0f, 1.0f};
   int layoutToken = 0;
+  // Items without their own pose are put back where they stood before the fit moved them, so
+  // repeated fits never compound; one moved by something else since keeps its new place.
+  std::vector<ItemPose> unfitted;
+  std::vector<ItemPose> fitted;
 };
 
 }  // namespace UI
