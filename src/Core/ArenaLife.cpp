@@ -10,6 +10,7 @@
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/AI/BotProfile.h"
 #include "Gameplay/SnakeActor.h"
+#include "UI/KillFeed.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
@@ -49,6 +50,11 @@ bool ArenaLife::InMatch() { return GameFlowController::State() == GameState::Pla
 
 void ArenaLife::OnMatchStart(bool online) {
   onlineMatch = online;
+  if (!killFeed && !feed && director && director->leaderboard && ArenaTuning::KillFeed()) {
+    killFeed = UI::KillFeed::Create(director->leaderboard);
+    if (killFeed) feed = [feedPanel = killFeed](const std::string& text, std::string_view hex) { feedPanel->Add(text, hex); };
+  }
+  if (killFeed) killFeed->Clear();
   joinTimes.clear();
   const float now = Time::GameTime();
   if (ArenaTuning::LivingArena() && director) {
@@ -84,6 +90,7 @@ void ArenaLife::Grow() {
   if (now < nextGrowAt) return;
   nextGrowAt = now + 1.0f;
   const int cap = director->BotScoreCap();
+  bool grew = false;
   for (SnakeActor* bot : director->Snakes) {
     if (bot->IsDead || !bot->Brain || bot->Score >= cap || director->IsOnScreen(bot)) continue;
     const float base = GrowthBase(bot->Brain->Profile.Skill);
@@ -92,7 +99,9 @@ void ArenaLife::Grow() {
     if (gain <= 0) continue;
     bot->Score = std::min(cap, bot->Score + gain);
     bot->RecalculateSize();
+    grew = true;
   }
+  if (grew) director->InvalidateLeaderboard();
 }
 
 void ArenaLife::ScheduleJoins(int wanted) {

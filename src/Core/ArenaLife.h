@@ -12,6 +12,10 @@ namespace Gameplay {
 class SnakeActor;
 }
 
+namespace UI {
+class KillFeed;
+}
+
 namespace Core {
 
 class MatchDirector;
@@ -32,7 +36,8 @@ class ArenaLife : public Engine::Component {
   static constexpr const char* RivalSkinKey = "GlimbIO_RivalSkin";
 
   MatchDirector* director = nullptr;
-  // The kill feed. Empty while the scene has no kill feed: lines are then dropped.
+  // Where lines go: the kill feed once a match created it (empty without a leaderboard, when
+  // lines are dropped); tests may install their own writer.
   FeedWriter feed;
 
   void Awake() override;
@@ -56,6 +61,7 @@ class ArenaLife : public Engine::Component {
   void ClearRival();
   void BringRival();
 
+  UI::KillFeed* killFeed = nullptr;
   std::vector<float> joinTimes;
   float rampStart = 0.0f;
   float rampEnd = -1.0f;

@@ -13,12 +13,19 @@
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
 #include "UI/ContinueOfferPanel.h"
+#include "UI/Controls/ControlScheme.h"
+#include "UI/Controls/ControlSideToggle.h"
+#include "UI/Controls/SwipeSteering.h"
+#include "UI/LeaderboardPanel.h"
+#include "UI/MessageToast.h"
+#include "UI/PreparingArenaOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Core {
 namespace {
@@ -57,6 +64,9 @@ void GameFlowController::ResetStatics() {
 }
 
 void GameFlowController::Awake() {
+  if (scoreLabel && finalScoreLabel && hudPanel) {
+    if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
+  }
   ApplyRemoteConfig();
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
@@ -81,10 +91,14 @@ std::string GameFlowController::PlayerName() const {
 }
 
 void GameFlowController::Toast(const std::string& text) const {
-  if (ShowToast) ShowToast(text);
+  if (messageToast) messageToast->Show(text);
 }
 
 void GameFlowController::HandleCommand(const std::string& command) {
+  if (command == "CycleControls") {
+    if (state == GameState::Playing) CycleControls();
+    return;
+  }
   if (state == GameState::Playing) return;
   if (command == "StartMatch") {
     if (state == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
@@ -141,13 +155,39 @@ void GameFlowController::BeginMatch(bool online, int startScore) {
   matchDirector->SeedTopSnakes(startScore);
   matchKills = 0;
   CurrentScore = startScore;
+  PreparePlayer();
   matchStartedAt = Time::RealtimeSinceStartup();
+  if (online && ArenaTuning::PreparingArena() && matchDirector->leaderboard)
+    UI::PreparingArenaOverlay::Show(matchDirector->leaderboard->GetGameObject(), 1.2f);
+}
+
+void GameFlowController::PreparePlayer() { ApplyControlScheme(); }
+
+void GameFlowController::ApplyControlScheme() {
+  using UI::Controls::ControlScheme;
+  const ControlScheme::Mode mode = ControlScheme::Current();
+  if (joystickControls) joystickControls->SetActive(mode == ControlScheme::Mode::Joystick);
+  if (swipeControls) swipeControls->SetActive(mode != ControlScheme::Mode::Joystick);
+  if (swipeSteering) {
+    swipeSteering->classicMode = mode == ControlScheme::Mode::Classic;
+    swipeSteering->ResetSteering();
+  }
+  if (hudSideToggle) hudSideToggle->ApplySavedSide();
+}
+
+void GameFlowController::CycleControls() {
+  using UI::Controls::ControlScheme;
+  const ControlScheme::Mode mode = ControlScheme::Next(ControlScheme::Current());
+  ControlScheme::SetCurrent(mode);
+  ApplyControlScheme();
+  Toast(std::string(ControlScheme::DisplayName(mode)) + " Control");
 }
 
 void GameFlowController::ApplyMatchMode() {
   if (!matchDirector) return;
   const bool extras = (state != GameState::Playing && state != GameState::Dead) || onlineMatch;
   matchDirector->NamePlatesAllowed = extras;
+  if (matchDirector->leaderboard) matchDirector->leaderboard->GetGameObject().SetActive(extras);
 }
 
 void GameFlowController::Update() {
@@ -169,11 +209,24 @@ void GameFlowController::Update() {
   previousState = state;
 
   WatchConnection();
+  UpdateLabels();
+}
+
+void GameFlowController::UpdateLabels() {
+  if (labels.scoreLabel) labels.UpdateScore(CurrentScore);
   if (state == GameState::Playing && matchDirector && matchDirector->Player) matchKills = matchDirector->Player->Kills;
   ApplyMatchMode();
-  if (FinalScore > Engine::PlayerPrefs::GetInt("best_score", 0)) {
-    Engine::PlayerPrefs::SetInt("best_score", FinalScore);
-    Engine::PlayerPrefs::Save();
+  if (!labels.scoreLabel) return;
+  labels.PlaceKillsAndRank();
+  if (matchDirector) labels.UpdateRank(onlineMatch, *matchDirector);
+  labels.UpdateKills(matchKills);
+  labels.PlaceBestScoreLabel();
+  if (labels.UpdateFinalScore(FinalScore)) {
+    if (FinalScore > Engine::PlayerPrefs::GetInt(UI::MatchLabels::BestScoreKey, 0)) {
+      Engine::PlayerPrefs::SetInt(UI::MatchLabels::BestScoreKey, FinalScore);
+      Engine::PlayerPrefs::Save();
+    }
+    labels.RefreshBestScoreLabel();
   }
 }
 
@@ -224,6 +277,7 @@ void GameFlowController::WatchToContinue() {
                                                           matchDirector->SpawnPlayer(PlayerName(), FinalScore, true);
                                                           if (matchDirector->Player) matchDirector->Player->Kills = matchKills;
                                                           CurrentScore = FinalScore;
+                                                          PreparePlayer();
                                                         },
                                                         continueOffer->placement);
   if (!showing) EndMatch();

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "Core/GameState.h"
+#include "UI/MatchLabels.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
 namespace Engine {
-class Camera;
 class CanvasGroup;
+class GameObject;
 class InputField;
+class RectTransform;
+class Text;
 }  // namespace Engine
 
 namespace Services {
@@ -20,7 +23,12 @@ class GamesSchedule;
 
 namespace UI {
 class ContinueOfferPanel;
-}
+class MessageToast;
+namespace Controls {
+class ControlSideToggle;
+class SwipeSteering;
+}  // namespace Controls
+}  // namespace UI
 
 namespace Core {
 
@@ -49,10 +57,15 @@ class GameFlowController : public Engine::Component {
   Engine::InputField* playerNameInput = nullptr;
   UI::ContinueOfferPanel* continueOffer = nullptr;
   UI::ContinueOfferPanel* bigSnakeOffer = nullptr;
+  Engine::Text* scoreLabel = nullptr;
+  Engine::Text* finalScoreLabel = nullptr;
+  UI::MessageToast* messageToast = nullptr;
+  Engine::GameObject* joystickControls = nullptr;
+  Engine::GameObject* swipeControls = nullptr;
+  UI::Controls::SwipeSteering* swipeSteering = nullptr;
+  UI::Controls::ControlSideToggle* hudSideToggle = nullptr;
   // Whether the internet can be reached now (the device's network state); unset means reachable.
   std::function<bool()> IsInternetReachable;
-  // Shows a short message to the player; unset drops it.
-  std::function<void(const std::string&)> ShowToast;
   // Asked to end the app (the back key in the menu).
   std::function<void()> Quit;
 
@@ -66,6 +79,8 @@ class GameFlowController : public Engine::Component {
   void Update() override;
 
   void HandleCommand(const std::string& command);
+  void PlaceBestScoreLabel() { labels.PlaceBestScoreLabel(); }
+  const UI::MatchLabels& Labels() const { return labels; }
   std::string PlayerName() const;
   bool OnlineMatch() const { return onlineMatch; }
   int RevivesUsed() const { return revivesUsed; }
@@ -79,6 +94,10 @@ class GameFlowController : public Engine::Component {
   bool TryOfferBigSnake(bool online);
   void BeginMatch(bool online, int startScore);
   void ApplyMatchMode();
+  void ApplyControlScheme();
+  void PreparePlayer();
+  void CycleControls();
+  void UpdateLabels();
   void OnPlayerDied();
   void WatchToContinue();
   void EndMatch();
@@ -103,6 +122,7 @@ class GameFlowController : public Engine::Component {
   float nextConnectionCheck = 0.0f;
   bool lostConnection = false;
   GameState previousState = GameState::Menu;
+  UI::MatchLabels labels;
   std::unique_ptr<Services::GamesSchedule> interstitialSchedule;
   std::unique_ptr<Services::GamesSchedule> bigSnakeSchedule;
 };

@@ -16,6 +16,9 @@
 #include "Gameplay/SnakeHead.h"
 #include "Gameplay/SnakeSegmentPool.h"
 #include "Gameplay/SnakeTemplate.h"
+#include "UI/Controls/SwipeSteering.h"
+#include "UI/Controls/VirtualJoystick.h"
+#include "UI/LeaderboardPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -112,6 +115,29 @@ void MatchDirector::Update() {
   DrawAntennas();
   DrawBoostEffects();
   SetNamePlatesVisible(NamePlatesAllowed);
+  if (leaderboard) leaderboard->Refresh(*this);
+}
+
+void MatchDirector::InvalidateLeaderboard() {
+  if (leaderboard) leaderboard->Invalidate();
+}
+
+void MatchDirector::SteerFromControls(SnakeActor& snake, UI::Controls::SwipeSteering* swipe) {
+  using UI::Controls::VirtualJoystick;
+  if (VirtualJoystick::StickHeld) snake.TargetHeading = VirtualJoystick::StickAngle;
+  if (VirtualJoystick::BoostHeld) {
+    snake.TryBoost();
+  } else {
+    snake.IsBoosting = false;
+  }
+  // The swipe steering decides boost when it is in use.
+  if (swipe && swipe->IsActiveAndEnabled()) {
+    if (swipe->BoostRequested) {
+      snake.TryBoost();
+    } else {
+      snake.IsBoosting = false;
+    }
+  }
 }
 
 void MatchDirector::RunPreviewStage() {
@@ -145,6 +171,8 @@ void MatchDirector::RunPreviewStage() {
     if (h.y > PreviewStageHalf) preview->Translate(0.0f, -PreviewStageSize);
     if (h.y < -PreviewStageHalf) preview->Translate(0.0f, PreviewStageSize);
     PlaceCamera({preview->HeadPosition.x, preview->HeadPosition.y, -10.0f});
+    // Steering takes effect on the next tick, as the player's does.
+    SteerFromControls(*preview, settingsSwipeSteering);
   }
 }
 
@@ -152,6 +180,7 @@ void MatchDirector::MovePlayerAndCamera() {
   SnakeActor* player = Player;
   if (!player || player->IsDead) return;
   const float dt = Time::DeltaTime();
+  SteerFromControls(*player, swipeSteering);
   if (std::fabs(Mathf::DeltaAngle(motionLastInput, player->TargetHeading)) > 8.0f) {
     motionInputs += 1;
     motionLastInput = player->TargetHeading;
@@ -319,6 +348,7 @@ void MatchDirector::DeathPass() {
     Gameplay::PelletField::DropDeathPellets(*victim);
     if (NearBoxOverlapsView(*victim)) QueueDeathTrail(*victim);
     if (victim == Player) {
+      if (swipeSteering) swipeSteering->HandlePlayerDeath();
       GameFlowController::FinalScore = victim->Score;
       Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0) + 1);
       Engine::PlayerPrefs::Save();
@@ -339,6 +369,7 @@ void MatchDirector::RemoveFromArena(std::size_t index) {
   Snakes.erase(Snakes.begin() + static_cast<std::ptrdiff_t>(index));
   for (SnakeActor* other : Snakes) other->Behaviours().Forget(*snake);
   GetScene().Destroy(&snake->GetGameObject());
+  InvalidateLeaderboard();
 }
 
 bool MatchDirector::PreviewOnPage() const {
@@ -459,7 +490,9 @@ SnakeActor* MatchDirector::CloneSnake() const {
 }
 
 void MatchDirector::AddSnake(SnakeActor* snake) {
-  if (snake) Snakes.push_back(snake);
+  if (!snake) return;
+  Snakes.push_back(snake);
+  InvalidateLeaderboard();
 }
 
 int MatchDirector::BotCount() const {
@@ -490,7 +523,7 @@ void MatchDirector::SpawnPlayer(const std::string& name, int startScore, bool co
   if (Engine::Camera* camera = MainCamera()) cameraFollowStart = camera->Position();
   Player = snake;
   UpdateVisibleBounds();
-  Snakes.push_back(snake);
+  AddSnake(snake);
   ResetMotion();
 }
 

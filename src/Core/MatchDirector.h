@@ -30,6 +30,13 @@ class SnakeActor;
 class SnakeTemplate;
 }  // namespace Gameplay
 
+namespace UI {
+class LeaderboardPanel;
+namespace Controls {
+class SwipeSteering;
+}
+}  // namespace UI
+
 namespace Core {
 
 class ArenaLife;
@@ -64,6 +71,9 @@ class MatchDirector : public Engine::Component {
   const Gameplay::SnakeTemplate* snakeTemplate = nullptr;
   Gameplay::PelletField* pelletField = nullptr;
   Gameplay::AntennaRenderer* antennaRenderer = nullptr;
+  UI::LeaderboardPanel* leaderboard = nullptr;
+  UI::Controls::SwipeSteering* swipeSteering = nullptr;
+  UI::Controls::SwipeSteering* settingsSwipeSteering = nullptr;
   const Engine::Sprite* boostGlowSprite = nullptr;
   int boostSortingLayer = 0;
   std::vector<const Engine::Sprite*> BodySkins;
@@ -95,6 +105,8 @@ class MatchDirector : public Engine::Component {
   Motion ReadMotion() const;
   bool NamePlatesAllowed = true;
   ArenaLife* Life() const { return life; }
+  // Makes the leaderboard rewrite every row at its next refresh (snakes came, went or were renamed).
+  void InvalidateLeaderboard();
 
   // A fresh snake built from the template, placed nowhere yet and not in the arena.
   Gameplay::SnakeActor* CloneSnake() const;
@@ -133,7 +145,7 @@ class MatchDirector : public Engine::Component {
   const std::vector<PelletTrail*>& PelletTrails() const { return pelletTrails; }
 
  private:
-  void SteerPlayerFromInput(Gameplay::SnakeActor& snake, bool countInputs);
+  void SteerFromControls(Gameplay::SnakeActor& snake, UI::Controls::SwipeSteering* swipe);
   void MovePlayerAndCamera();
   void MoveBots();
   void RunPreviewStage();

@@ -110,7 +110,7 @@ SnakeActor* MatchDirector::SpawnBot(bool joining) {
   snake->SpawnTime = Engine::Time::GameTime();
   ApplyIdentitySkin(*snake, identity.Country, skill);
   ApplyNamePlate(*snake);
-  Snakes.push_back(snake);
+  AddSnake(snake);
   return snake;
 }
 
@@ -131,6 +131,7 @@ void MatchDirector::AssignFreshBotNames(const std::string& playerName) {
     RefreshIdentity(*snake);
     namesInUse.insert(snake->DisplayName);
   }
+  InvalidateLeaderboard();
 }
 
 void MatchDirector::RefreshIdentity(SnakeActor& snake) {
@@ -242,6 +243,7 @@ SnakeActor* MatchDirector::MakeRival(const std::string& name, int skinIndex) {
     bot->RecalculateSize();
   }
   ApplyNamePlate(*bot);
+  InvalidateLeaderboard();
   return bot;
 }
 
@@ -277,6 +279,7 @@ void MatchDirector::SeedTopSnakes(int playerStart) {
     snake.Score = std::max(floorScore, Mathf::RoundToInt(Random::Range(0.92f, 1.0f) * (span * t + static_cast<float>(floorScore))));
     snake.RecalculateSize();
   }
+  InvalidateLeaderboard();
 }
 
 }  // namespace Core

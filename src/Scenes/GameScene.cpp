@@ -1,6 +1,7 @@
 #include "Scenes/GameScene.h"
 
 #include "Core/GameFlowController.h"
+#include "UI/OrientationController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -13,7 +14,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   // The controller's object stays inactive until its scene references are set, so its Awake sees them.
   Engine::GameObject* flowObject = scene.CreateObject("GameFlowController");
   flowObject->SetActive(false);
-  built.Interface = InterfaceBuilder::Build(scene, [flowObject](const std::string& command) {
+  built.Interface = InterfaceBuilder::Build(scene, *built.Arena.Director, [flowObject](const std::string& command) {
     if (auto* flow = flowObject->GetComponent<Core::GameFlowController>()) flow->HandleCommand(command);
   });
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
@@ -22,6 +23,13 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->matchDirector = built.Arena.Director;
   flow->playerNameInput = built.Interface.PlayerNameField;
   flow->continueOffer = built.Interface.ContinuePopup;
+  flow->scoreLabel = built.Interface.ScoreLabel;
+  flow->finalScoreLabel = built.Interface.LastScoreLabel;
+  flow->messageToast = built.Interface.Toast;
+  flow->joystickControls = built.Interface.JoystickControls;
+  flow->swipeControls = built.Interface.SwipeControls;
+  flow->swipeSteering = built.Interface.SwipeSteering;
+  built.Interface.Orientation->gameCamera = built.Arena.Camera;
   flowObject->SetActive(true);
   built.Flow = flow;
   return built;

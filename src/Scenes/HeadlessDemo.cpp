@@ -10,6 +10,7 @@
 #include "Core/MatchDirector.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/SnakeActor.h"
+#include "UI/Controls/VirtualJoystick.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -131,24 +132,22 @@ bool HeadlessDemo::DangerAhead(Vector2 from, float heading) const {
 }
 
 void HeadlessDemo::SteerPlayer() {
+  // The pilot holds the same stick a player would: the director reads it every frame.
+  using UI::Controls::VirtualJoystick;
   SnakeActor& player = *director.Player;
   const float dt = Engine::Time::DeltaTime();
   wanderTimer -= dt;
   if (wanderTimer <= 0.0f) {
     wanderTimer = Random::Range(1.0f, 3.0f);
-    player.TargetHeading = player.Heading + Random::Range(-90.0f, 90.0f);
+    wantedHeading = player.Heading + Random::Range(-90.0f, 90.0f);
   }
-  for (float turn = 0.0f; turn <= 180.0f && DangerAhead(player.HeadPosition, player.TargetHeading); turn += 30.0f) {
-    player.TargetHeading += turn;
-  }
+  for (float turn = 0.0f; turn <= 180.0f && DangerAhead(player.HeadPosition, wantedHeading); turn += 30.0f) wantedHeading += turn;
+  VirtualJoystick::StickHeld = true;
+  VirtualJoystick::StickAngle = wantedHeading;
   boostTimer -= dt;
   if (boostTimer <= 0.0f) {
     boostTimer = Random::Range(2.0f, 6.0f);
-    if (player.Score > 60 && Random::Value() < 0.4f) {
-      player.TryBoost();
-    } else {
-      player.IsBoosting = false;
-    }
+    VirtualJoystick::BoostHeld = player.Score > 60 && Random::Value() < 0.4f;
   }
 }
 

@@ -49,6 +49,7 @@ class HeadlessDemo : public Engine::Component {
   Deaths deaths;
   std::vector<Gameplay::SnakeActor*> lastFrame;
   float wanderTimer = 0.0f;
+  float wantedHeading = 0.0f;
   float boostTimer = 0.0f;
   float deadSince = -1.0f;
 };

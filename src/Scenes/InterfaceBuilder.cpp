@@ -1,7 +1,17 @@
 #include "Scenes/InterfaceBuilder.h"
 
 #include "Art/BasicShapes.h"
+#include "Core/MatchDirector.h"
 #include "UI/ContinueOfferPanel.h"
+#include "UI/Controls/PointerRelay.h"
+#include "UI/Controls/SwipeSteering.h"
+#include "UI/Controls/VirtualJoystick.h"
+#include "UI/FullScreenRect.h"
+#include "UI/LeaderboardPanel.h"
+#include "UI/MessageToast.h"
+#include "UI/MinimapView.h"
+#include "UI/OrientationController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -120,26 +130,57 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   };
   const Corner corners[] = {
       {"RotateButton", "R", {0, 1}, {16, -16}, ""},
-      {"AchievementsButton", "A", {1, 1}, {-16, -16}, "OpenAchievements"},
-      {"HighScoresButton", "H", {1, 1}, {-92, -16}, "OpenHighScores"},
+      {"AchievementsButton", "A", {0, 1}, {92, -16}, "OpenAchievements"},
+      {"HighScoresButton", "H", {0, 1}, {168, -16}, "OpenHighScores"},
       {"SettingsButton", "S", {0, 0}, {16, 16}, "OpenSettings"},
       {"SkinsButton", "K", {1, 0}, {-16, 16}, "OpenSkins"},
   };
   for (const Corner& c : corners) MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send);
 }
 
-void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
+Engine::Image* Disc(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 size, Color colour) {
+  GameObject* object = scene.CreateObject(name, parent);
+  Rect(object, {0.5f, 0.5f}, {0, 0}, size);
+  auto* image = object->AddComponent<Engine::Image>();
+  image->SpriteSource = Art::BasicShapes::Get().Segment;
+  image->Tint = colour;
+  return image;
+}
+
+// The steering controls, first in the HUD so that its buttons lie above their touch areas.
+void BuildControls(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* hud, Core::MatchDirector& director) {
+  ui.JoystickControls = scene.CreateObject("JoystickControls", hud);
+  Rect(ui.JoystickControls, {0.5f, 0.5f}, {-300, -150}, {300, 300});
+  auto* joystick = ui.JoystickControls->AddComponent<UI::Controls::VirtualJoystick>();
+  joystick->stickBase = &Disc(scene, ui.JoystickControls, "StickBase", {200, 200}, {1, 1, 1, 0.18f})->GetRectTransform();
+  joystick->stickKnob = &Disc(scene, ui.JoystickControls, "StickKnob", {80, 80}, {1, 1, 1, 0.55f})->GetRectTransform();
+
+  ui.SwipeControls = scene.CreateObject("SwipeControls", hud);
+  Stretch(ui.SwipeControls);
+  ui.SwipeControls->AddComponent<UI::FullScreenRect>();
+  ui.SwipeControls->AddComponent<Engine::Image>()->Tint = {0, 0, 0, 0};
+  auto* relay = ui.SwipeControls->AddComponent<UI::Controls::PointerRelay>();
+  GameObject* arrow = scene.CreateObject("DirectionArrow");
+  auto* arrowSprite = arrow->AddComponent<Engine::SpriteRenderer>(Art::BasicShapes::Get().Glow, Color{1, 1, 1, 0.6f}, 31500);
+  arrowSprite->SortingLayer = 1;
+  ui.SwipeSteering = ui.SwipeControls->AddComponent<UI::Controls::SwipeSteering>();
+  ui.SwipeSteering->matchDirector = &director;
+  ui.SwipeSteering->directionArrow = arrow;
+  ui.SwipeSteering->Listen(*relay);
+  director.swipeSteering = ui.SwipeSteering;
+}
+
+void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core::MatchDirector& director, const Command& send) {
   ui.HudPanel = Page(scene, root, "HUD");
   GameObject* hud = &ui.HudPanel->GetGameObject();
+  BuildControls(scene, ui, hud, director);
 
   GameObject* score = scene.CreateObject("ScoreLabel", hud);
   Rect(score, {0.0f, 1.0f}, {24, -20}, {420, 40});
   ui.ScoreLabel = Label(score, "Your Score : 0", 30, Engine::TextAnchor::MiddleLeft);
 
-  ui.LeaderboardArea = scene.CreateObject("Leaderboard", hud);
-  Rect(ui.LeaderboardArea, {1.0f, 1.0f}, {-20, -16}, {320, 180});
-  ui.MinimapArea = scene.CreateObject("Minimap", hud);
-  Rect(ui.MinimapArea, {1.0f, 0.0f}, {-20, 20}, {150, 150});
+  GameObject* minimap = scene.CreateObject("Minimap", hud);
+  UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director, 150.0f);
   MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
 }
 
@@ -190,7 +231,7 @@ void BuildContinuePopup(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* 
 
 }  // namespace
 
-InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, const Command& sendCommand) {
+InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirector& director, const Command& sendCommand) {
   InterfaceBuilder ui;
   scene.CreateObject("EventSystem")->AddComponent<Engine::EventSystem>();
   GameObject* root = scene.CreateObject("Canvas");
@@ -200,12 +241,19 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, const Command& se
   scaler->ReferenceResolution = {600.0f, 600.0f};
   scaler->MatchWidthOrHeight = 1.0f;
   root->AddComponent<RectTransform>();
+  ui.Orientation = scene.CreateObject("Orientation")->AddComponent<UI::OrientationController>();
+  ui.Orientation->scaler = scaler;
+  ui.Orientation->matchDirector = &director;
 
-  BuildHud(scene, ui, root, sendCommand);
+  BuildHud(scene, ui, root, director, sendCommand);
+  // The leaderboard shows on the menu pages and in online matches, so it is not part of the HUD page.
+  GameObject* board = scene.CreateObject("LeaderboardArea", root);
+  ui.Leaderboard = UI::LeaderboardPanel::Build(*Rect(board, {1.0f, 1.0f}, {-20, -16}, {320, 180}));
+  director.leaderboard = ui.Leaderboard;
   BuildMenu(scene, ui, root, sendCommand);
   BuildContinuePopup(scene, ui, root, sendCommand);
-  ui.ToastArea = scene.CreateObject("Toast", root);
-  Rect(ui.ToastArea, {0.5f, 0.0f}, {0, 140}, {600, 60});
+  GameObject* toast = scene.CreateObject("ToastArea", root);
+  ui.Toast = UI::MessageToast::Build(*Rect(toast, {0.5f, 0.0f}, {0, 140}, {600, 60}));
   return ui;
 }
 

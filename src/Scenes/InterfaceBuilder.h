@@ -13,9 +13,20 @@ class Scene;
 class Text;
 }  // namespace Engine
 
+namespace Core {
+class MatchDirector;
+}
+
 namespace UI {
 class ContinueOfferPanel;
-}
+class LeaderboardPanel;
+class MessageToast;
+class OrientationController;
+namespace Controls {
+class ControlSideToggle;
+class SwipeSteering;
+}  // namespace Controls
+}  // namespace UI
 
 namespace Scenes {
 
@@ -29,12 +40,16 @@ struct InterfaceBuilder {
   Engine::InputField* PlayerNameField = nullptr;
   Engine::Text* ScoreLabel = nullptr;
   Engine::Text* LastScoreLabel = nullptr;
-  Engine::GameObject* LeaderboardArea = nullptr;
-  Engine::GameObject* MinimapArea = nullptr;
-  Engine::GameObject* ToastArea = nullptr;
+  UI::LeaderboardPanel* Leaderboard = nullptr;
+  UI::MessageToast* Toast = nullptr;
   UI::ContinueOfferPanel* ContinuePopup = nullptr;
+  UI::OrientationController* Orientation = nullptr;
+  Engine::GameObject* JoystickControls = nullptr;
+  Engine::GameObject* SwipeControls = nullptr;
+  UI::Controls::SwipeSteering* SwipeSteering = nullptr;
 
-  static InterfaceBuilder Build(Engine::Scene& scene, const std::function<void(const std::string&)>& sendCommand);
+  static InterfaceBuilder Build(Engine::Scene& scene, Core::MatchDirector& director,
+                                const std::function<void(const std::string&)>& sendCommand);
 };
 
 }  // namespace Scenes

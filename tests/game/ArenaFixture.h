@@ -10,6 +10,7 @@
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeSegmentPool.h"
 #include "Scenes/MainScene.h"
+#include "UI/Controls/VirtualJoystick.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
@@ -47,6 +48,7 @@ class ArenaFixture : public ::testing::Test {
 
   ~ArenaFixture() override {
     runtime.reset();
+    UI::Controls::VirtualJoystick::ResetInput();
     ResetViewBox();
     Core::GameFlowController::ResetStatics();
   }

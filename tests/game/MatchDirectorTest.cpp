@@ -1,5 +1,6 @@
 #include "Core/MatchDirector.h"
 #include "Gameplay/AI/BotBrain.h"
+#include "UI/Controls/VirtualJoystick.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,8 @@ TEST_P(PlayerSkipTest, BotsPassThroughTheSamplesRightBehindThePlayersHead) {
   Frames(1);
   ASSERT_EQ(player->Score, c.playerScore);
   Place(bot, player->BodyPath[static_cast<std::size_t>(c.sample)] + Vector2{0.3f, 0.3f});
+  // The player boosts by holding the stick's boost, as the director reads it every frame.
+  UI::Controls::VirtualJoystick::BoostHeld = c.boosting;
   player->IsBoosting = c.boosting;
 
   Frames(1);
@@ -473,9 +476,9 @@ TEST_F(MatchDirectorTest, MotionStatisticsDescribeThePlayersSteering) {
     player->TargetHeading = target;
     Frames(1);
   }
-  player->IsBoosting = true;
+  UI::Controls::VirtualJoystick::BoostHeld = true;
   Frames(27);
-  player->IsBoosting = false;
+  UI::Controls::VirtualJoystick::BoostHeld = false;
   Frames(30);
 
   const Core::MatchDirector::Motion motion = director->ReadMotion();
@@ -582,7 +585,7 @@ TEST_F(MatchDirectorTest, ABoostingPlayerDropsFoodAtItsTailFiveTimesASecond) {
   SnakeActor* unseen = Bot({70, 90}, 0, 400);
   Frames(60);
   const int remains = Remains();
-  player->TryBoost();
+  UI::Controls::VirtualJoystick::BoostHeld = true;
   unseen->TryBoost();
   Frames(120);
 
