@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# End to end: plays one match on the real glimbio in Xvfb with xdotool. Clicks PLAY on the main
+# menu, checks that the HUD (score label, minimap) replaced the menu, steers with the mouse into
+# the wall and checks that the death screen runs out into the main menu again. Escape during the
+# match is the back key, which does nothing while playing.
+#   play_match.sh GLIMBIO WORK_DIR
+set -euo pipefail
+glimbio=$1
+work=$2
+mkdir -p "$work"
+convert=/usr/bin/convert
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 50); do
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
+  "$glimbio" --size 1280x720 --seed 7 --bots 10 --data-dir "$work/data" >"$work/game.log" 2>&1 &
+game=$!
+sleep 4
+alive() { kill -0 "$game" || { echo "glimbio exited:"; cat "$work/game.log"; exit 1; }; }
+shot() { DISPLAY=$display import -window root "$work/$1.png"; }
+# Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
+white_share() {
+  "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \
+    -format "%[fx:mean]" info:
+}
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+alive
+shot menu
+title=$(white_share menu 600x120+340+60)
+echo "menu: title region bright share $title"
+
+# PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units.
+DISPLAY=$display xdotool mousemove 640 468 click 1
+sleep 1.5
+alive
+DISPLAY=$display xdotool key Escape
+sleep 0.5
+alive
+shot hud
+score=$(white_share hud 420x50+20+14)
+menu_title=$(white_share hud 600x120+340+60)
+minimap=$("$convert" "$work/hud.png" -crop 180x180+1076+516 +repage -format "%[fx:standard_deviation]" info:)
+echo "hud: score label bright share $score, title region $menu_title, minimap variation $minimap"
+more_than "$score" 0.02 || { echo "no score label in the HUD"; exit 1; }
+more_than "$title" "$menu_title" || { echo "the menu did not fade out"; exit 1; }
+more_than "$minimap" 0.03 || { echo "no minimap"; exit 1; }
+
+# Steer hard left with the stick until the wall, then wait out the death screen.
+DISPLAY=$display xdotool mousemove 640 400 mousedown 1
+for x in 600 560 520 480 440; do
+  DISPLAY=$display xdotool mousemove "$x" 400
+  sleep 0.05
+done
+back_in_menu=0
+for _ in $(seq 60); do
+  sleep 1
+  alive
+  shot after
+  now=$(white_share after 600x120+340+60)
+  if more_than "$now" "$(awk -v t="$title" 'BEGIN { print t * 0.6 }')"; then back_in_menu=1; break; fi
+done
+DISPLAY=$display xdotool mouseup 1
+[ "$back_in_menu" = 1 ] || { echo "never came back to the menu"; exit 1; }
+echo "match played: back in the menu"
