@@ -1,9 +1,9 @@
 // The arena frame: one runtime frame of the main scene (the director's whole loop with the bots'
 // brains and behaviours, feeding, collisions and deaths, the living arena, and the pellet field's
-// drawing) with the bot population of the menu arena over the full field of pellets. Reports the
-// median frame time and the heap allocations per frame once the pools have grown. Bots that die
-// are replaced between measured frames, so the crowd stays the same size; those spawns are
-// neither timed nor counted.
+// drawing) over the full field of pellets — the menu arena alone, and an online match with the
+// HUD. Reports the median frame time and the heap allocations per frame once the pools have grown.
+// Bots that die are replaced between measured frames, so the crowd stays the same size; those
+// spawns are neither timed nor counted.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,9 @@
 #include "AllocationCounter.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
+#include "Scenes/GameScene.h"
 #include "Scenes/MainScene.h"
+#include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -27,13 +29,18 @@ namespace {
 
 constexpr int WarmUpFrames = 3600;
 
-class Arena {
+void ResetProcess() {
+  Engine::Time::Reset();
+  Engine::Random::InitState(7);
+  Engine::PlayerPrefs::UseInMemory();
+  Core::GameFlowController::ResetStatics();
+}
+
+// The menu arena: the bot population alone.
+class MenuArena {
  public:
-  explicit Arena(int bots) : wanted(bots) {
-    Engine::Time::Reset();
-    Engine::Random::InitState(7);
-    Engine::PlayerPrefs::UseInMemory();
-    Core::GameFlowController::ResetStatics();
+  explicit MenuArena(int bots) : wanted(bots) {
+    ResetProcess();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     scene = Scenes::MainScene::Build(runtime->GetScene());
     scene.Director->onlineBotCount = scene.Director->offlineBotCount = bots;
@@ -41,7 +48,6 @@ class Arena {
 
   // Bots that died are replaced at once with fresh ones, as the living arena would a little later.
   void TopUp() { scene.Director->SetBotCount(wanted); }
-
   void Frame() { runtime->Frame(); }
 
  private:
@@ -50,7 +56,37 @@ class Arena {
   Scenes::MainScene scene;
 };
 
-void ArenaFrame(benchmark::State& state) {
+// An online match in the full game scene: the player's snake with the HUD, leaderboard, kill feed,
+// minimap and labels updating every frame. A player that died starts a new match between frames.
+class MatchWithHud {
+ public:
+  explicit MatchWithHud(int bots) : wanted(bots) {
+    ResetProcess();
+    Engine::InstallFontMetrics();
+    runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
+    game = Scenes::GameScene::Build(runtime->GetScene());
+    game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = bots;
+    runtime->Frame();
+    TopUp();
+  }
+
+  void TopUp() {
+    if (!game.Arena.Director->Player) {
+      Core::GameFlowController::SetState(Core::GameState::Menu);
+      game.Flow->HandleCommand("StartOnlineMatch");
+    }
+    game.Arena.Director->SetBotCount(wanted);
+  }
+  void Frame() { runtime->Frame(); }
+
+ private:
+  int wanted;
+  std::unique_ptr<Engine::Runtime> runtime;
+  Scenes::GameScene game;
+};
+
+template <typename Arena>
+void MeasureFrames(benchmark::State& state) {
   Engine::Log::SetQuiet(true);
   Arena arena(static_cast<int>(state.range(0)));
   for (int i = 0; i < WarmUpFrames; ++i) {
@@ -77,11 +113,15 @@ void ArenaFrame(benchmark::State& state) {
   state.counters["median_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   // Frames that allocated at all: pools still reaching a new high (more pellets on screen than
-  // ever before), not per-frame work.
+  // ever before) or a feed line written, not per-frame work.
   state.counters["allocating_frames"] = allocatingFrames;
 }
 
+void ArenaFrame(benchmark::State& state) { MeasureFrames<MenuArena>(state); }
+void ArenaFrameWithHud(benchmark::State& state) { MeasureFrames<MatchWithHud>(state); }
+
 BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArenaFrameWithHud)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
