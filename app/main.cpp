@@ -16,6 +16,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
+#include "UI/OrientationController.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "platform/device/DeviceBridge.h"
 #include "engine/backend/sdl/FontMetrics.h"
@@ -42,6 +43,8 @@ struct Options {
   std::string screenshot;
   int frames = 120;
   bool offline = false;
+  std::string safeArea;
+  float dpi = 0.0f;
 };
 
 double Median(std::vector<double>& values) {
@@ -90,6 +93,15 @@ int RunWindow(const Options& options, int width, int height) {
   window.Height = height;
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
+  window.Dpi = options.dpi;
+  if (!options.safeArea.empty()) {
+    const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea);
+    if (!insets) {
+      std::fprintf(stderr, "glimbio: --safe-area wants LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. 0,88,0,34\n");
+      return 2;
+    }
+    window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
+  }
   auto backend = Engine::SdlBackend::Create(window);
   if (!backend) {
     std::fprintf(stderr, "glimbio: no window could be opened; try --headless\n");
@@ -141,6 +153,8 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
   app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
+  app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
+  app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 

@@ -23,6 +23,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->matchDirector = built.Arena.Director;
   flow->playerNameInput = built.Interface.PlayerNameField;
   flow->continueOffer = built.Interface.ContinuePopup;
+  flow->bigSnakeOffer = built.Interface.BigSnakeOffer;
   flow->scoreLabel = built.Interface.ScoreLabel;
   flow->finalScoreLabel = built.Interface.LastScoreLabel;
   flow->messageToast = built.Interface.Toast;

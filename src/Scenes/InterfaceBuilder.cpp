@@ -1,5 +1,7 @@
 #include "Scenes/InterfaceBuilder.h"
 
+#include <cmath>
+
 #include "Art/BasicShapes.h"
 #include "Core/MatchDirector.h"
 #include "UI/ContinueOfferPanel.h"
@@ -11,6 +13,7 @@
 #include "UI/MessageToast.h"
 #include "UI/MinimapView.h"
 #include "UI/OrientationController.h"
+#include "UI/ScreenEdgeAnchor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -57,6 +60,17 @@ RectTransform* Stretch(GameObject* object) {
   return rect;
 }
 
+// Turns a rectangle placed against a screen edge by its anchors into one kept that far from the
+// same edge of the safe area, so that a notch or rounded corner never covers it.
+void KeepInSafeArea(GameObject* object) {
+  auto* rect = object->GetComponent<RectTransform>();
+  auto* edge = object->AddComponent<UI::ScreenEdgeAnchor>();
+  const auto offset = [](float anchor, float position) { return anchor == 0.5f ? 0 : static_cast<int>(std::lround(position)); };
+  edge->edgeOffsetX = offset(rect->AnchorMin.x, rect->AnchoredPosition.x);
+  edge->edgeOffsetY = offset(rect->AnchorMin.y, rect->AnchoredPosition.y);
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+}
+
 Engine::Text* Label(GameObject* object, const std::string& text, int size, Engine::TextAnchor alignment, Color colour = Ink) {
   auto* label = object->AddComponent<Engine::Text>();
   label->SetText(text);
@@ -97,8 +111,10 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   GameObject* menu = &ui.MenuPanel->GetGameObject();
 
   GameObject* title = scene.CreateObject("TitleLogo", menu);
-  Rect(title, {0.5f, 1.0f}, {0, -60}, {700, 110});
+  // Narrower than the 600 units of a portrait canvas.
+  Rect(title, {0.5f, 1.0f}, {0, -60}, {560, 110});
   Label(title, "Glimb.IO", 84, Engine::TextAnchor::MiddleCenter, Accent)->Bold = true;
+  KeepInSafeArea(title);
 
   GameObject* field = scene.CreateObject("PlayerNameField", menu);
   Rect(field, {0.5f, 0.5f}, {0, 70}, {380, 58});
@@ -120,6 +136,7 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   GameObject* lastScore = scene.CreateObject("LastScoreLabel", menu);
   Rect(lastScore, {0.5f, 0.0f}, {0, 70}, {600, 40});
   ui.LastScoreLabel = Label(lastScore, "", 30, Engine::TextAnchor::MiddleCenter);
+  KeepInSafeArea(lastScore);
 
   struct Corner {
     const char* name;
@@ -135,7 +152,8 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
       {"SettingsButton", "S", {0, 0}, {16, 16}, "OpenSettings"},
       {"SkinsButton", "K", {1, 0}, {-16, 16}, "OpenSkins"},
   };
-  for (const Corner& c : corners) MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send);
+  for (const Corner& c : corners)
+    KeepInSafeArea(&MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send)->GetGameObject());
 }
 
 Engine::Image* Disc(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 size, Color colour) {
@@ -184,8 +202,8 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
   MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
 }
 
-void BuildContinuePopup(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
-  GameObject* popup = scene.CreateObject("ContinuePopup", root);
+UI::ContinueOfferPanel* BuildOfferPopup(Engine::Scene& scene, GameObject* root, const char* name, const Command& send) {
+  GameObject* popup = scene.CreateObject(name, root);
   Stretch(popup);
   auto* group = popup->AddComponent<Engine::CanvasGroup>();
 
@@ -221,12 +239,29 @@ void BuildContinuePopup(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* 
 
   // The scene wires the popup's parts before its first opening (Awake runs then).
   popup->SetActive(false);
-  ui.ContinuePopup = popup->AddComponent<UI::ContinueOfferPanel>();
-  ui.ContinuePopup->group = group;
-  ui.ContinuePopup->watchButton = watch;
-  ui.ContinuePopup->noThanksButton = noThanks;
-  ui.ContinuePopup->countdownLabel = countdownLabel;
-  ui.ContinuePopup->revivesLeftLabel = revivesLabel;
+  auto* panel = popup->AddComponent<UI::ContinueOfferPanel>();
+  panel->group = group;
+  panel->watchButton = watch;
+  panel->noThanksButton = noThanks;
+  panel->countdownLabel = countdownLabel;
+  panel->revivesLeftLabel = revivesLabel;
+  return panel;
+}
+
+// The offer to start as a big snake is the continue popup with its own words: no revives line, no
+// hint, and the watch button moved up into the hint's place.
+UI::ContinueOfferPanel* BuildBigSnakeOffer(Engine::Scene& scene, GameObject* root, const Command& send) {
+  UI::ContinueOfferPanel* panel = BuildOfferPopup(scene, root, "BigSnakeOffer", send);
+  GameObject& popup = panel->GetGameObject();
+  panel->placement = "big_snake";
+  popup.Find("Title")->GetComponent<Engine::Text>()->SetText("With Big Snake!");
+  popup.Find("WatchButton/Label")->GetComponent<Engine::Text>()->SetText("Start Big");
+  popup.Find("NoThanksButton/Label")->GetComponent<Engine::Text>()->SetText("Play Normal");
+  popup.Find("RevivesLeft")->SetActive(false);
+  popup.Find("WatchHint")->SetActive(false);
+  panel->revivesLeftLabel = nullptr;
+  popup.Find("WatchButton")->GetComponent<RectTransform>()->AnchoredPosition.y = 0.0f;
+  return panel;
 }
 
 }  // namespace
@@ -251,7 +286,8 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirect
   ui.Leaderboard = UI::LeaderboardPanel::Build(*Rect(board, {1.0f, 1.0f}, {-20, -16}, {320, 180}));
   director.leaderboard = ui.Leaderboard;
   BuildMenu(scene, ui, root, sendCommand);
-  BuildContinuePopup(scene, ui, root, sendCommand);
+  ui.ContinuePopup = BuildOfferPopup(scene, root, "ContinuePopup", sendCommand);
+  ui.BigSnakeOffer = BuildBigSnakeOffer(scene, root, sendCommand);
   GameObject* toast = scene.CreateObject("ToastArea", root);
   ui.Toast = UI::MessageToast::Build(*Rect(toast, {0.5f, 0.0f}, {0, 140}, {600, 60}));
   return ui;

@@ -30,9 +30,9 @@ class SwipeSteering;
 
 namespace Scenes {
 
-// Builds the interface of the main scene under one canvas: the main menu, the HUD and the
-// continue popup, with the object names the game looks them up by. Buttons send command strings
-// through `SendCommand`.
+// Builds the interface of the main scene under one canvas: the main menu, the HUD and the two
+// rewarded-offer popups (continue, big snake), with the object names the game looks them up by.
+// Buttons send command strings through `SendCommand`.
 struct InterfaceBuilder {
   Engine::Canvas* Canvas = nullptr;
   Engine::CanvasGroup* MenuPanel = nullptr;
@@ -43,6 +43,7 @@ struct InterfaceBuilder {
   UI::LeaderboardPanel* Leaderboard = nullptr;
   UI::MessageToast* Toast = nullptr;
   UI::ContinueOfferPanel* ContinuePopup = nullptr;
+  UI::ContinueOfferPanel* BigSnakeOffer = nullptr;
   UI::OrientationController* Orientation = nullptr;
   Engine::GameObject* JoystickControls = nullptr;
   Engine::GameObject* SwipeControls = nullptr;

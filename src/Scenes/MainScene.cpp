@@ -8,6 +8,7 @@
 #include "Gameplay/SnakeSegment.h"
 #include "Gameplay/SnakeSegmentPool.h"
 #include "Gameplay/SnakeTemplate.h"
+#include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -66,6 +67,15 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
     const Art::ThemeArt::Theme& theme = art.Themes.front();
     built.Camera->Background = theme.OutsideColor;
     BuildFloor(scene, theme, shapes.White);
+    // The quality switch decides how the floor tiles are sampled: smooth, or crisp and cheaper.
+    auto* quality = cameraObject->AddComponent<Utilities::RenderQuality>();
+    quality->targetMaterial = [&themes = art.Themes](Engine::FilterMode filter) {
+      for (const Art::ThemeArt::Theme& each : themes) {
+        auto texture = each.Floor->SharedTexture();
+        texture->Filter = filter;
+        texture->MarkChanged();
+      }
+    };
   }
 
   const Engine::Sprite* segmentSprite = shapes.Segment;

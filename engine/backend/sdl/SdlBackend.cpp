@@ -97,6 +97,8 @@ struct SdlBackend::Parts {
 
   int width = 0;
   int height = 0;
+  float dpiOverride = 0.0f;
+  std::function<Rect(int, int)> safeArea;
   float pixelsPerPointX = 1.0f;
   float pixelsPerPointY = 1.0f;
   bool quit = false;
@@ -121,6 +123,8 @@ bool SdlBackend::Parts::Open(const Options& options) {
   }
   const int w = std::max(options.Width, 1);
   const int h = std::max(options.Height, 1);
+  dpiOverride = options.Dpi;
+  safeArea = options.SafeArea;
   if (offscreen) {
     target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target) renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
@@ -175,7 +179,8 @@ void SdlBackend::Parts::UpdateScreen() {
       dpi = diagonal;
     }
   }
-  Screen::Set(width, height, dpi);
+  if (dpiOverride > 0.0f) dpi = dpiOverride;
+  Screen::Set(width, height, dpi, safeArea ? safeArea(width, height) : Rect{});
 }
 
 bool SdlBackend::Parts::VsyncPaces() const {

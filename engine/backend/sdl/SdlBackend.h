@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -42,6 +44,10 @@ class SdlBackend : public Backend {
     int Height = 720;
     bool Fullscreen = false;
     bool Offscreen = false;
+    // Emulating a phone: the density to report instead of the display's (0: the display's), and
+    // the safe area for a screen size in pixels (unset: the whole screen).
+    float Dpi = 0.0f;
+    std::function<Rect(int width, int height)> SafeArea;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
     // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the
