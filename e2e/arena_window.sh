@@ -4,31 +4,8 @@
 # several distinct colours.
 #   arena_window.sh GLIMBIO WORK_DIR
 set -euo pipefail
-glimbio=$1
-work=$2
-mkdir -p "$work"
-# Debian's ImageMagick, by full path: a tool of the same name earlier on PATH may be something else.
-convert=/usr/bin/convert
-
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
-DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
-  "$glimbio" --size 1280x720 --seed 7 --autopilot --bots 120 --data-dir "$work/data" >"$work/game.log" 2>&1 &
-game=$!
-sleep 4
-kill -0 "$game" || { echo "glimbio exited early:"; cat "$work/game.log"; exit 1; }
+. "$(dirname "$0")/xvfb_session.sh"
+start_game "$2" "$1" --autopilot --bots 120
 
 # Snake colours: eroding by a disc wider than any pellet removes the pellets and keeps the middle of
 # every body; then count the saturated hues (12 bins of 30 degrees) that cover a body's worth of
@@ -54,7 +31,7 @@ snake_hues() {
 # Bots wander in and out of view, so look a few times; every frame must show the floor.
 best=0
 for shot in 1 2 3 4 5 6; do
-  DISPLAY=$display import -window root "$work/arena-$shot.png"
+  shot "arena-$shot"
   mean=$("$convert" "$work/arena-$shot.png" -colorspace Gray -format "%[fx:mean]" info:)
   awk -v m="$mean" 'BEGIN { exit !(m > 0.03) }' || { echo "frame $shot is black (mean $mean)"; exit 1; }
   hues=$(snake_hues "$work/arena-$shot.png")
@@ -64,5 +41,5 @@ for shot in 1 2 3 4 5 6; do
   sleep 1
 done
 [ "$best" -ge 2 ] || { echo "expected snakes of several colours"; exit 1; }
-kill -0 "$game" || { echo "glimbio died while running:"; cat "$work/game.log"; exit 1; }
+alive
 echo "arena window ok"

@@ -5,31 +5,8 @@
 # match is the back key, which does nothing while playing.
 #   play_match.sh GLIMBIO WORK_DIR
 set -euo pipefail
-glimbio=$1
-work=$2
-mkdir -p "$work"
-convert=/usr/bin/convert
-
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-
-DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
-  "$glimbio" --size 1280x720 --seed 7 --bots 10 --data-dir "$work/data" >"$work/game.log" 2>&1 &
-game=$!
-sleep 4
-alive() { kill -0 "$game" || { echo "glimbio exited:"; cat "$work/game.log"; exit 1; }; }
-shot() { DISPLAY=$display import -window root "$work/$1.png"; }
+. "$(dirname "$0")/xvfb_session.sh"
+start_game "$2" "$1" --bots 10
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \
@@ -37,7 +14,6 @@ white_share() {
 }
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-alive
 shot menu
 title=$(white_share menu 600x120+340+60)
 echo "menu: title region bright share $title"

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ads/AdsManager.h"
+#include "Core/PlayerPrefsKeys.h"
+#include "GameSceneFixture.h"
+#include "UI/ContinueOfferPanel.h"
+
+namespace {
+
+using Core::GameFlowController;
+using Core::GameState;
+
+// A rewarded advert that is always ready; a shown one finishes when the test says so.
+class FakeAds : public Ads::AdsManager {
+ public:
+  bool IsRewardedReady() const override { return ready; }
+  bool ShowRewarded(std::function<void(bool)> onFinished, const std::string& placement) override {
+    pending = std::move(onFinished);
+    placements.push_back(placement);
+    return true;
+  }
+  bool ShowInterstitial(const std::string&) override { return false; }
+
+  void Finish(bool rewarded) {
+    auto finished = std::move(pending);
+    pending = nullptr;
+    ASSERT_TRUE(finished);
+    finished(rewarded);
+  }
+
+  bool ready = true;
+  std::function<void(bool)> pending;
+  std::vector<std::string> placements;
+};
+
+class GameFlowOffersTest : public GameSceneFixture {
+ protected:
+  GameFlowOffersTest() { Ads::AdsManager::Instance = &ads; }
+  ~GameFlowOffersTest() override { Ads::AdsManager::Instance = nullptr; }
+
+  UI::ContinueOfferPanel& ContinueOffer() const { return *game.Interface.ContinuePopup; }
+  UI::ContinueOfferPanel& BigSnakeOffer() const { return *game.Interface.BigSnakeOffer; }
+
+  // Past the big-snake offer that a ready advert brings on the first start.
+  void StartNormalMatch() {
+    Frames(2);
+    Click("Canvas/MainMenu/PlayOfflineButton");
+    if (BigSnakeOffer().IsOpen()) Click("Canvas/BigSnakeOffer/NoThanksButton");
+    ASSERT_EQ(State(), GameState::Playing);
+  }
+
+  void KillPlayer() {
+    director->Player->IsDead = true;
+    Frames(2);
+  }
+
+  int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0); }
+
+  FakeAds ads;
+};
+
+TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
+  StartNormalMatch();
+  director->Player->Score = 240;
+  director->Player->Kills = 2;
+  Frames(1);
+  KillPlayer();
+  ASSERT_EQ(State(), GameState::Dead);
+  EXPECT_EQ(GameFlowController::FinalScore, 240);
+  EXPECT_EQ(GamesPlayed(), 1);
+  ASSERT_TRUE(ContinueOffer().IsOpen());
+  EXPECT_EQ(TextOf("Canvas/ContinuePopup/RevivesLeft"), "Revives left: 3");
+  EXPECT_EQ(TextOf("Canvas/ContinuePopup/Countdown"), "5");
+  // The new best is stored at the death, before any continue.
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("best_score", 0), 240);
+
+  // The death screen waits for as long as the offer and its advert take.
+  Seconds(2.2f);
+  EXPECT_EQ(TextOf("Canvas/ContinuePopup/Countdown"), "3");
+  EXPECT_EQ(State(), GameState::Dead);
+  Click("Canvas/ContinuePopup/WatchButton");
+  ASSERT_TRUE(ads.pending);
+  EXPECT_EQ(ads.placements.back(), "revive");
+  Seconds(4.0f);
+  EXPECT_EQ(State(), GameState::Dead);
+  ads.Finish(true);
+  Frames(1);
+
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_FALSE(ContinueOffer().IsOpen());
+  ASSERT_NE(director->Player, nullptr);
+  EXPECT_EQ(director->Player->Score, 240);
+  EXPECT_EQ(director->Player->Kills, 2);
+  EXPECT_EQ(GameFlowController::CurrentScore, 240);
+  EXPECT_EQ(flow->RevivesUsed(), 1);
+  EXPECT_EQ(GamesPlayed(), 0);
+  Frames(1);
+  EXPECT_EQ(flow->MatchKills(), 2);
+  EXPECT_EQ(flow->Labels().killsLabel->GetText(), "Kills : 2");
+}
+
+TEST_F(GameFlowOffersTest, DecliningReturnsToTheMenuOnTheNextFrame) {
+  StartNormalMatch();
+  KillPlayer();
+  ASSERT_TRUE(ContinueOffer().IsOpen());
+  const Engine::Vector2 at = ScreenCentre("Canvas/ContinuePopup/NoThanksButton");
+  Engine::Input::PointerDown(0, at);
+  Frames(1);
+  Engine::Input::PointerUp(0, at);
+  Frames(1);
+  EXPECT_FALSE(ContinueOffer().IsOpen());
+  Frames(1);
+  EXPECT_EQ(State(), GameState::Menu);
+}
+
+TEST_F(GameFlowOffersTest, AnUnwatchedAdvertEndsTheMatch) {
+  StartNormalMatch();
+  KillPlayer();
+  Click("Canvas/ContinuePopup/WatchButton");
+  ads.Finish(false);
+  Frames(2);
+  EXPECT_EQ(State(), GameState::Menu);
+  EXPECT_EQ(director->Player, nullptr);
+}
+
+TEST_F(GameFlowOffersTest, AFourthDeathOffersNoContinue) {
+  StartNormalMatch();
+  for (int revive = 0; revive < 3; ++revive) {
+    KillPlayer();
+    ASSERT_TRUE(ContinueOffer().IsOpen()) << "death " << revive + 1;
+    EXPECT_EQ(TextOf("Canvas/ContinuePopup/RevivesLeft"), revive == 2 ? "Last revive!" : "Revives left: " + std::to_string(3 - revive));
+    Click("Canvas/ContinuePopup/WatchButton");
+    ads.Finish(true);
+    Frames(1);
+    ASSERT_EQ(State(), GameState::Playing);
+  }
+  EXPECT_EQ(flow->RevivesUsed(), 3);
+  KillPlayer();
+  EXPECT_FALSE(ContinueOffer().IsOpen());
+  Seconds(1.8f);
+  EXPECT_EQ(State(), GameState::Menu);
+  EXPECT_EQ(GamesPlayed(), 1);
+}
+
+TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
+  Frames(2);
+  Click("Canvas/MainMenu/PlayOfflineButton");
+  ASSERT_TRUE(BigSnakeOffer().IsOpen());
+  EXPECT_EQ(State(), GameState::Menu);
+  EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/Title"), "With Big Snake!");
+  EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/WatchButton/Label"), "Start Big");
+  EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/NoThanksButton/Label"), "Play Normal");
+  EXPECT_FALSE(Object("Canvas/BigSnakeOffer/RevivesLeft").ActiveSelf());
+  // A second press while it is open changes nothing.
+  flow->HandleCommand("StartMatch");
+  EXPECT_EQ(State(), GameState::Menu);
+
+  Click("Canvas/BigSnakeOffer/WatchButton");
+  EXPECT_EQ(ads.placements.back(), "big_snake");
+  ads.Finish(true);
+  ASSERT_EQ(State(), GameState::Playing);
+  EXPECT_FALSE(BigSnakeOffer().IsOpen());
+  ASSERT_NE(director->Player, nullptr);
+  EXPECT_EQ(director->Player->Score, 1000);
+  EXPECT_EQ(GameFlowController::CurrentScore, 1000);
+}
+
+TEST_F(GameFlowOffersTest, TheBackKeyOnTheBigSnakeOfferStartsANormalMatchInThePendingMode) {
+  Frames(2);
+  Click("Canvas/MainMenu/PlayOnlineButton");
+  ASSERT_TRUE(BigSnakeOffer().IsOpen());
+  PressBack();
+  EXPECT_EQ(quitRequests, 0);
+  EXPECT_FALSE(BigSnakeOffer().IsOpen());
+  ASSERT_EQ(State(), GameState::Playing);
+  EXPECT_TRUE(flow->OnlineMatch());
+  EXPECT_EQ(director->Player->Score, 0);
+}
+
+TEST_F(GameFlowOffersTest, TheBigSnakeCountdownRunningOutStartsANormalMatch) {
+  Frames(2);
+  Click("Canvas/MainMenu/PlayOfflineButton");
+  ASSERT_TRUE(BigSnakeOffer().IsOpen());
+  Seconds(4.8f);
+  EXPECT_EQ(State(), GameState::Menu);
+  Seconds(0.4f);
+  ASSERT_EQ(State(), GameState::Playing);
+  // A few pellets may be eaten already, but nothing near the big start.
+  EXPECT_LT(director->Player->Score, 50);
+}
+
+}  // namespace
