@@ -3,55 +3,48 @@
 namespace Utilities {
 namespace {
 
-constexpr int BlockSize = 1024;
-
-// The nodes of every trail, made in blocks that live as long as the process.
-struct NodePool {
-  std::vector<std::unique_ptr<PathPointNode[]>> blocks;
-  PathPointNode* recycled = nullptr;
-  int spare = 0;
-};
-
-NodePool& Pool() {
-  static NodePool pool;
-  return pool;
+// Blocks of nodes that trails hand back when they are destroyed, for the next trail to take: once
+// the arena has run for a while, dying and spawning snakes allocate no nodes. Main thread only.
+std::vector<std::unique_ptr<PathPointNode[]>>& SpareBlocks() {
+  static std::vector<std::unique_ptr<PathPointNode[]>> blocks = [] {
+    std::vector<std::unique_ptr<PathPointNode[]>> reserved;
+    reserved.reserve(4096);
+    return reserved;
+  }();
+  return blocks;
 }
 
 }  // namespace
 
-PathPointNode* PathPointList::TakeNode() {
-  NodePool& pool = Pool();
-  if (!pool.recycled) {
-    pool.blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
-    PathPointNode* block = pool.blocks.back().get();
-    for (int i = 0; i < BlockSize; ++i) GiveBack(&block[i]);
-  }
-  PathPointNode* node = pool.recycled;
-  pool.recycled = node->next;
-  --pool.spare;
-  return node;
-}
-
-void PathPointList::GiveBack(PathPointNode* node) {
-  NodePool& pool = Pool();
-  node->prev = nullptr;
-  node->next = pool.recycled;
-  pool.recycled = node;
-  ++pool.spare;
-}
-
-int PathPointList::SpareNodes() { return Pool().spare; }
+PathPointList::PathPointList() { blocks.reserve(16); }
 
 PathPointList::~PathPointList() {
-  for (PathPointNode* node = Oldest; node;) {
-    PathPointNode* newer = node->next;
-    GiveBack(node);
-    node = newer;
+  for (auto& block : blocks) SpareBlocks().push_back(std::move(block));
+}
+
+void PathPointList::AddBlock() {
+  auto& spare = SpareBlocks();
+  if (spare.empty()) {
+    blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
+  } else {
+    blocks.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
+  // Linked so that the first nodes handed out lie next to each other in memory.
+  PathPointNode* block = blocks.back().get();
+  for (int i = BlockSize - 1; i >= 0; --i) {
+    block[i].prev = nullptr;
+    block[i].next = recycled;
+    recycled = &block[i];
   }
 }
 
+int PathPointList::SpareBlockCount() { return static_cast<int>(SpareBlocks().size()); }
+
 void PathPointList::Append(Engine::Vector2 point) {
-  PathPointNode* node = TakeNode();
+  if (!recycled) AddBlock();
+  PathPointNode* node = recycled;
+  recycled = node->next;
   node->Point = point;
   node->next = nullptr;
   if (Count <= 0) {
@@ -74,7 +67,9 @@ void PathPointList::TrimOldest(int n) {
   for (int i = 0; i < n && Oldest; ++i) {
     PathPointNode* node = Oldest;
     Oldest = node->next;
-    GiveBack(node);
+    node->prev = nullptr;
+    node->next = recycled;
+    recycled = node;
     --Count;
   }
   if (Oldest) {

@@ -14,13 +14,13 @@ struct PathPointNode {
   Engine::Vector2 Point;
 };
 
-// The trail of past head positions, oldest to newest, as a doubly linked list. Nodes come from a
-// free list shared by every trail of the process and go back to it when trimmed or when the trail
-// is destroyed, so once the arena has run for a while, moving, dying and spawning snakes allocate
-// no nodes at all. Main thread only.
+// The trail of past head positions, oldest to newest, as a doubly linked list that recycles its
+// nodes through its own free list. Nodes come in blocks kept together in memory, so the body walk
+// of every frame stays in cache; a destroyed trail gives its blocks to the next one, so once the
+// arena has run for a while moving, dying and spawning snakes allocate nothing. Main thread only.
 class PathPointList {
  public:
-  PathPointList() = default;
+  PathPointList();
   PathPointList(const PathPointList&) = delete;
   PathPointList& operator=(const PathPointList&) = delete;
   ~PathPointList();
@@ -36,12 +36,15 @@ class PathPointList {
   // Moves every point by the same offset.
   void Shift(Engine::Vector2 offset);
 
-  // Nodes waiting in the shared free list (for tests).
-  static int SpareNodes();
+  // Blocks given back by destroyed trails and not yet taken again (for tests).
+  static int SpareBlockCount();
 
  private:
-  static PathPointNode* TakeNode();
-  static void GiveBack(PathPointNode* node);
+  void AddBlock();
+
+  static constexpr int BlockSize = 256;
+  PathPointNode* recycled = nullptr;
+  std::vector<std::unique_ptr<PathPointNode[]>> blocks;
 };
 
 }  // namespace Utilities
