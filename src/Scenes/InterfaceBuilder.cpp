@@ -196,10 +196,13 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
   GameObject* score = scene.CreateObject("ScoreLabel", hud);
   Rect(score, {0.0f, 1.0f}, {24, -20}, {420, 40});
   ui.ScoreLabel = Label(score, "Your Score : 0", 30, Engine::TextAnchor::MiddleLeft);
+  KeepInSafeArea(score);
 
   GameObject* minimap = scene.CreateObject("Minimap", hud);
   UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director, 150.0f);
+  KeepInSafeArea(minimap);
   MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
+  KeepInSafeArea(hud->FindChild("CycleControlsButton"));
 }
 
 UI::ContinueOfferPanel* BuildOfferPopup(Engine::Scene& scene, GameObject* root, const char* name, const Command& send) {
@@ -284,6 +287,7 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirect
   // The leaderboard shows on the menu pages and in online matches, so it is not part of the HUD page.
   GameObject* board = scene.CreateObject("LeaderboardArea", root);
   ui.Leaderboard = UI::LeaderboardPanel::Build(*Rect(board, {1.0f, 1.0f}, {-20, -16}, {320, 180}));
+  KeepInSafeArea(board);
   director.leaderboard = ui.Leaderboard;
   BuildMenu(scene, ui, root, sendCommand);
   ui.ContinuePopup = BuildOfferPopup(scene, root, "ContinuePopup", sendCommand);
