@@ -119,6 +119,7 @@ int RunWindow(const Options& options, int width, int height) {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };
+    UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });

@@ -2,6 +2,7 @@
 
 #include "Core/GameFlowController.h"
 #include "UI/OrientationController.h"
+#include "UI/SafeColumnFit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -33,6 +34,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   built.Interface.Orientation->gameCamera = built.Arena.Camera;
   flowObject->SetActive(true);
   built.Flow = flow;
+  UI::SafeColumnFit::Install(scene, [flow] { flow->PlaceBestScoreLabel(); });
   return built;
 }
 

@@ -154,6 +154,10 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   };
   for (const Corner& c : corners)
     KeepInSafeArea(&MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send)->GetGameObject());
+  // The rotate button switches between portrait and landscape itself; it is not a page command.
+  if (GameObject* rotate = menu->FindChild("RotateButton")) {
+    rotate->GetComponent<Engine::Button>()->OnClick.AddListener([] { UI::OrientationController::ToggleMode(); });
+  }
 }
 
 Engine::Image* Disc(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 size, Color colour) {

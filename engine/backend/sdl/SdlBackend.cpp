@@ -369,6 +369,11 @@ void SdlBackend::Present(const Scene& scene) {
 
 bool SdlBackend::QuitRequested() const { return parts->quit; }
 
+void SdlBackend::ResizeWindow(int width, int height) {
+  if (parts->offscreen || !parts->window || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(parts->window.get(), width, height);
+}
+
 std::unique_ptr<Texture> SdlBackend::ReadFrame() const {
   // A window's back buffer is undefined once presented; an offscreen image keeps its pixels.
   if (!parts->offscreen && !parts->framePending) {

@@ -67,6 +67,9 @@ class SdlBackend : public Backend {
   std::unique_ptr<Texture> ReadFrame() const;
   // Writes the last drawn frame as a PNG; false (and a warning) when it cannot.
   bool SaveScreenshot(const std::filesystem::path& path) const;
+  // Asks the window to take a new size in pixels (nothing offscreen); the screen follows once the
+  // window has changed.
+  void ResizeWindow(int width, int height);
 
   const SdlFrameStats& LastFrameStats() const;
   // SDL's name of the renderer in use ("software", "opengl", ...).
