@@ -9,6 +9,7 @@
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeSegmentPool.h"
+#include "ProcessState.h"
 #include "Scenes/MainScene.h"
 #include "UI/Controls/VirtualJoystick.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -30,15 +31,7 @@ class ArenaFixture : public ::testing::Test {
   ArenaFixture() : ArenaFixture(Scenes::MainScene::Options{}) {}
 
   explicit ArenaFixture(Scenes::MainScene::Options options) {
-    Engine::InstallFontMetrics();
-    Engine::Time::Reset();
-    Engine::Random::InitState(7);
-    Engine::Input::Reset();
-    Engine::PlayerPrefs::UseInMemory();
-    Engine::Application::SetSystemMemorySizeMB(4096);
-    Core::GameFlowController::ResetStatics();
-    Gameplay::SnakeActor::nextId = 0;
-    ResetViewBox();
+    ResetProcessState();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     arena = Scenes::MainScene::Build(runtime->GetScene(), options);
     director = arena.Director;
@@ -48,14 +41,7 @@ class ArenaFixture : public ::testing::Test {
 
   ~ArenaFixture() override {
     runtime.reset();
-    UI::Controls::VirtualJoystick::ResetInput();
-    ResetViewBox();
-    Core::GameFlowController::ResetStatics();
-  }
-
-  static void ResetViewBox() {
-    Gameplay::SnakeActor::ViewMinX = Gameplay::SnakeActor::ViewMinY = -1000.0f;
-    Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
+    ResetProcessState();
   }
 
   void Frames(int count) {

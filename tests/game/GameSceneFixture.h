@@ -8,6 +8,7 @@
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/SnakeActor.h"
+#include "ProcessState.h"
 #include "Scenes/GameScene.h"
 #include "UI/Controls/VirtualJoystick.h"
 #include "UI/OrientationController.h"
@@ -33,17 +34,7 @@
 class GameSceneFixture : public ::testing::Test {
  protected:
   explicit GameSceneFixture(Engine::HeadlessBackend::Options screen = {}, int bots = 8) {
-    Engine::InstallFontMetrics();
-    Engine::Time::Reset();
-    Engine::Random::InitState(7);
-    Engine::Input::Reset();
-    Engine::PlayerPrefs::UseInMemory();
-    Engine::Application::SetSystemMemorySizeMB(4096);
-    Core::GameFlowController::ResetStatics();
-    Gameplay::SnakeActor::nextId = 0;
-    UI::Controls::VirtualJoystick::ResetInput();
-    ClearOrientationHooks();
-    ResetViewBox();
+    ResetProcessState();
     Engine::Screen::Set(screen.Width, screen.Height, screen.Dpi, screen.SafeArea);
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>(screen));
     game = Scenes::GameScene::Build(runtime->GetScene());
@@ -55,24 +46,7 @@ class GameSceneFixture : public ::testing::Test {
 
   ~GameSceneFixture() override {
     runtime.reset();
-    UI::Controls::VirtualJoystick::ResetInput();
-    ClearOrientationHooks();
-    ResetViewBox();
-    Core::GameFlowController::ResetStatics();
-    Engine::Time::SetTimeScale(1.0f);
-    Engine::Input::Reset();
-    Engine::Screen::Set(1280, 720, 96.0f);
-  }
-
-  static void ResetViewBox() {
-    Gameplay::SnakeActor::ViewMinX = Gameplay::SnakeActor::ViewMinY = -1000.0f;
-    Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
-  }
-
-  static void ClearOrientationHooks() {
-    UI::OrientationController::RequestWindowSize = nullptr;
-    UI::OrientationController::BannerSpaceSource = nullptr;
-    UI::OrientationController::LogSettingChange = nullptr;
+    ResetProcessState();
   }
 
   void Frames(int count) {
