@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Scenes/GameScene.h"
@@ -24,6 +23,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -95,14 +95,18 @@ void MeasureFrames(benchmark::State& state) {
   }
   std::vector<double> frameMs;
   frameMs.reserve(1 << 16);
-  std::size_t allocations = 0;
+  long allocations = 0;
   int allocatingFrames = 0;
   for (auto _ : state) {
-    AllocationCounter::Start();
-    const auto begin = std::chrono::steady_clock::now();
-    arena.Frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    const std::size_t made = AllocationCounter::Stop();
+    double seconds = 0.0;
+    long made = 0;
+    {
+      Testing::AllocationCounter counter;
+      const auto begin = std::chrono::steady_clock::now();
+      arena.Frame();
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      made = counter.Count();
+    }
     allocations += made;
     allocatingFrames += made > 0 ? 1 : 0;
     state.SetIterationTime(seconds);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "OffscreenScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
@@ -360,7 +360,7 @@ TEST_F(SdlCanvasTest, SteadyUiFrameAllocatesNothing) {
   const SdlFrameStats warm = backend->LastFrameStats();
   long allocations = 0;
   {
-    AllocationCounter counter;
+    Testing::AllocationCounter counter;
     runtime->Frame();
     allocations = counter.Count();
   }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/GameObject.h"
@@ -77,7 +77,7 @@ TEST_F(SdlTextMeasurerTest, MeasuringSeenCharactersAllocatesNothing) {
   for (const float size : {14.0f, 14.5f, 30.0f}) {
     for (const char32_t c : text) (void)measurer.Advance(c, size, c % 2 == 0);
   }
-  AllocationCounter counter;
+  Testing::AllocationCounter counter;
   float sum = 0.0f;
   for (const float size : {14.0f, 14.5f, 30.0f}) {
     sum += measurer.LineHeight(size) + measurer.Ascent(size);

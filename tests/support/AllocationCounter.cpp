@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -9,9 +9,12 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+const bool trapOnAllocation = std::getenv("GLIMB_TRAP_ON_ALLOCATION") != nullptr;
 
 void Note() {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (!counting.load(std::memory_order_relaxed)) return;
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (trapOnAllocation) __builtin_trap();
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 #endif
 
-namespace Engine::SdlTest {
+namespace Testing {
 
 AllocationCounter::AllocationCounter() {
   Listen();
@@ -81,4 +84,4 @@ AllocationCounter::~AllocationCounter() { counting.store(false); }
 
 long AllocationCounter::Count() const { return allocations.load(); }
 
-}  // namespace Engine::SdlTest
+}  // namespace Testing
