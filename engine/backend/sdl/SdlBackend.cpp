@@ -22,7 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float DefaultDpi = 96.0f;
 // A renderer that claims vsync but presents this many frames in a row in under half a refresh
 // (a virtual display, a driver that ignores the swap interval) is paced by sleeping instead.
 constexpr int ShortFramesBeforeSleeping = 30;
@@ -163,7 +162,7 @@ bool SdlBackend::Parts::Open(const Options& options) {
 }
 
 void SdlBackend::Parts::UpdateScreen() {
-  float dpi = DefaultDpi;
+  float dpi = 0.0f;  // none reported, unless the display says otherwise
   if (offscreen) {
     width = target->w;
     height = target->h;
