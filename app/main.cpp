@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Audio/AudioExport.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
@@ -45,6 +46,7 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string exportAudio;
 };
 
 double Median(std::vector<double>& values) {
@@ -157,7 +159,9 @@ int main(int argc, char** argv) {
   app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
   app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
+  app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit");
   CLI11_PARSE(app, argc, argv);
+  if (!options.exportAudio.empty()) return Audio::ExportClips(options.exportAudio) ? 0 : 1;
 
   int width = 0;
   int height = 0;
