@@ -19,12 +19,34 @@ inline double Rms(std::span<const float> samples) {
   return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-// Rising zero crossings per second: the frequency of a tone that dominates the mix.
+// The frequency of a tone that dominates the samples: whole cycles between the first and the last
+// rising zero crossing, each crossing placed between its two samples.
 inline double ZeroCrossingHz(std::span<const float> samples, int sampleRate) {
-  int crossings = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i)
-    if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ++crossings;
-  return samples.empty() ? 0.0 : crossings * static_cast<double>(sampleRate) / static_cast<double>(samples.size());
+  double first = -1.0;
+  double last = -1.0;
+  int cycles = -1;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if (!(samples[i - 1] < 0.0f && samples[i] >= 0.0f)) continue;
+    const double at = static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+    if (first < 0.0) first = at;
+    last = at;
+    ++cycles;
+  }
+  return cycles > 0 ? cycles * static_cast<double>(sampleRate) / (last - first) : 0.0;
+}
+
+// The amplitude of the `hz` component (a single-bin Fourier transform): a sine of amplitude a that
+// fits a whole number of cycles into the samples gives a, any other whole-cycle tone gives 0.
+inline double ToneAmplitude(std::span<const float> samples, double hz, int sampleRate) {
+  if (samples.empty()) return 0.0;
+  double re = 0.0;
+  double im = 0.0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double angle = 2.0 * std::numbers::pi * hz * static_cast<double>(i) / sampleRate;
+    re += samples[i] * std::cos(angle);
+    im += samples[i] * std::sin(angle);
+  }
+  return 2.0 * std::hypot(re, im) / static_cast<double>(samples.size());
 }
 
 // A pure tone as a clip.
