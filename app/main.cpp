@@ -18,7 +18,9 @@
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -110,6 +112,7 @@ int RunWindow(const Options& options, int width, int height) {
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
+  if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
   Engine::Runtime runtime(std::move(backend));
   bool quit = false;
   if (options.autopilot) {

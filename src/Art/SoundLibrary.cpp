@@ -9,9 +9,11 @@
 namespace Art {
 
 const SoundLibrary& SoundLibrary::Get() {
-  static const SoundLibrary library;
-  return library;
+  static const std::unique_ptr<SoundLibrary> library = Generate();
+  return *library;
 }
+
+std::unique_ptr<SoundLibrary> SoundLibrary::Generate() { return std::unique_ptr<SoundLibrary>(new SoundLibrary()); }
 
 SoundLibrary::SoundLibrary() {
   const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,8 @@ namespace Art {
 class SoundLibrary {
  public:
   static const SoundLibrary& Get();
+  // A fresh set of every clip (what `Get` makes the first time).
+  static std::unique_ptr<SoundLibrary> Generate();
 
   std::shared_ptr<const Engine::AudioClip> MenuMusic;
   std::shared_ptr<const Engine::AudioClip> GameMusic;
