@@ -1,6 +1,7 @@
 #include "platform/push/DesktopPushMessaging.h"
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -79,8 +80,12 @@ std::string DesktopPushMessaging::TokenOrNew() {
 }
 
 std::optional<PushMessage> DesktopPushMessaging::ReadMessage(const std::filesystem::path& file) {
-  JsonFile reader(file, Area);
-  const Json document = reader.Load();
+  std::ifstream in(file, std::ios::binary);
+  const Json document = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!in.is_open() || !document.is_object()) {
+    Engine::Log::Warning(std::string(Area) + "Message file " + file.string() + " is missing or not a JSON object");
+    return std::nullopt;
+  }
   PushMessage message;
   try {
     message.Title = document.value("title", "");

@@ -36,7 +36,8 @@ class DesktopPushMessaging : public PushMessaging {
   // Waits until everything asked so far has been handled (tests).
   void Flush();
 
-  // A message file's content; none (with a warning) when it cannot be read or has no text.
+  // A message file's content; none (with a warning) when it cannot be read or has no text. The
+  // file is the user's: it is only read, never moved.
   static std::optional<PushMessage> ReadMessage(const std::filesystem::path& file);
 
  private:
