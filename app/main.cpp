@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Core/MatchDirector.h"
+#include "PlatformServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
 #include "Scenes/GameScene.h"
@@ -45,6 +46,7 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  PlatformOptions platform;
 };
 
 double Median(std::vector<double>& values) {
@@ -109,6 +111,7 @@ int RunWindow(const Options& options, int width, int height) {
   }
   Engine::SdlBackend* sdl = backend.get();
   Engine::Runtime runtime(std::move(backend));
+  std::unique_ptr<PlatformServices> services;
   bool quit = false;
   if (options.autopilot) {
     Scenes::MainScene arena;
@@ -120,9 +123,11 @@ int RunWindow(const Options& options, int width, int height) {
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
+    services = std::make_unique<PlatformServices>(runtime.GetScene(), options.platform);
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
+    if (services) services->OnQuit();
     return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
   app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
   app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
+  options.platform.AddFlags(app);
   CLI11_PARSE(app, argc, argv);
 
   int width = 0;
@@ -166,6 +172,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.platform.Apply()) return 2;
+  if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
