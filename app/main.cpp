@@ -12,6 +12,7 @@
 
 #include "Audio/AudioExport.h"
 #include "Core/MatchDirector.h"
+#include "PlatformServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
 #include "Scenes/GameScene.h"
@@ -50,6 +51,7 @@ struct Options {
   std::string safeArea;
   float dpi = 0.0f;
   std::string exportAudio;
+  PlatformOptions platform;
 };
 
 double Median(std::vector<double>& values) {
@@ -117,6 +119,7 @@ int RunWindow(const Options& options, int width, int height) {
   Engine::SdlBackend* sdl = backend.get();
   if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
   Engine::Runtime runtime(std::move(backend));
+  std::unique_ptr<PlatformServices> services;
   bool quit = false;
   if (options.autopilot) {
     Scenes::MainScene arena;
@@ -128,9 +131,11 @@ int RunWindow(const Options& options, int width, int height) {
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
+    services = std::make_unique<PlatformServices>(runtime.GetScene(), options.platform);
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
+    if (services) services->OnQuit();
     return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
@@ -180,6 +185,7 @@ int main(int argc, char** argv) {
   app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit")
       ->type_name("DIR")
       ->group(runs);
+  options.platform.AddFlags(app);
   app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
   options.sizeGiven = size->count() > 0;
@@ -192,6 +198,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.platform.Apply()) return 2;
+  if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   // An explicit size is the device for this run: its shape is the orientation the game starts in.
   if (options.sizeGiven && !options.headless && UI::OrientationController::PortraitChosen() != (width < height)) {
