@@ -21,6 +21,7 @@
 #include "UI/PreparingArenaOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -270,7 +271,7 @@ void GameFlowController::WatchToContinue() {
                                                             return;
                                                           }
                                                           const int played = Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0);
-                                                          Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, std::max(0, played - 1));
+                                                          Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, std::max(0, Engine::Saturating::Subtract(played, 1)));
                                                           revivesUsed += 1;
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;

@@ -350,7 +350,7 @@ void MatchDirector::DeathPass() {
     if (victim == Player) {
       if (swipeSteering) swipeSteering->HandlePlayerDeath();
       GameFlowController::FinalScore = victim->Score;
-      Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0) + 1);
+      Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::Saturating::Add(Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0), 1));
       Engine::PlayerPrefs::Save();
       GameFlowController::SetState(GameState::Dead);
       Player = nullptr;

@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "Core/ArenaTuning.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 
 namespace Core {
 namespace {
@@ -47,7 +47,7 @@ void PlayerSkillRating::ReportLife(int score, int kills, float seconds) {
   const float life = LifeValue(score, kills, seconds);
   Engine::PlayerPrefs::SetFloat(RatingKey, rating + (life - rating) * NewestLifeWeight);
   const int lives = Lives();
-  Engine::PlayerPrefs::SetInt(LivesKey, lives == std::numeric_limits<int>::max() ? lives : lives + 1);
+  Engine::PlayerPrefs::SetInt(LivesKey, Engine::Saturating::Add(lives, 1));
   Engine::PlayerPrefs::Save();
 }
 
