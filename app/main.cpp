@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <vector>
 
+#include "CliValidators.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
@@ -33,7 +36,7 @@ namespace {
 struct Options {
   bool headless = false;
   double seconds = 60.0;
-  long long seed = -1;
+  std::uint64_t seed = 0;
   int bots = -1;
   bool autopilot = false;
   bool timing = true;
@@ -68,7 +71,7 @@ int RunHeadless(const Options& options) {
   Scenes::HeadlessDemo* demo = BuildGame(runtime, options, arena);
 
   const int framesPerSecond = 60;
-  const long totalFrames = static_cast<long>(options.seconds * framesPerSecond);
+  const long totalFrames = std::lround(options.seconds * framesPerSecond);
   std::vector<double> frameMs;
   frameMs.reserve(framesPerSecond);
   for (long frame = 1; frame <= totalFrames; ++frame) {
@@ -94,12 +97,8 @@ int RunWindow(const Options& options, int width, int height) {
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
-  if (!options.safeArea.empty()) {
-    const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea);
-    if (!insets) {
-      std::fprintf(stderr, "glimbio: --safe-area wants LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. 0,88,0,34\n");
-      return 2;
-    }
+  // Checked when the flags were read.
+  if (const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea)) {
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
   }
   auto backend = Engine::SdlBackend::Create(window);
@@ -133,41 +132,33 @@ int RunWindow(const Options& options, int width, int height) {
   return 0;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 120 && width <= 8192 &&
-         height <= 8192;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Glimb.IO: a snake arena that never stops."};
   app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second");
-  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(CLI::PositiveNumber);
-  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run");
+  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(Cli::RealBetween(1.0 / 60.0, 1e6));
+  const CLI::Option* seeded =
+      app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run")->check(Cli::Unsigned64());
   app.add_option("--bots", options.bots, "Bots in the arena, overriding the configured population")->check(CLI::Range(0, 120));
   app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot");
   app.add_flag("!--no-timing", options.timing, "Leave the frame-time column out (for byte-identical replays)");
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data");
-  app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT");
+  app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT")->check(Cli::WindowSizeText());
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
   app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
-  app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
-  app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
+  app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels")
+      ->check(Cli::SafeAreaText());
+  app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(Cli::RealBetween(30.0, 1000.0));
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 
-  int width = 0;
-  int height = 0;
-  if (!ParseSize(options.size, width, height)) {
-    std::fprintf(stderr, "glimbio: --size wants WIDTHxHEIGHT, e.g. 1280x720\n");
-    return 2;
-  }
+  const Cli::WindowSize size = Cli::ParseWindowSize(options.size).value_or(Cli::WindowSize{1280, 720});
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
-  const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
+  const std::uint64_t seed = seeded->count() > 0 ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
-  return options.headless ? RunHeadless(options) : RunWindow(options, width, height);
+  return options.headless ? RunHeadless(options) : RunWindow(options, size.Width, size.Height);
 }

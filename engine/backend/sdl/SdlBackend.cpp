@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/FontMetrics.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlSceneDrawer.h"
@@ -394,8 +395,9 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) const {
   if (!frame) return false;
   const Sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame->Pixels(), frame->Width(), frame->Height(), 32,
                                                                    frame->Width() * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    Log::Warning("[SDL] cannot save the screenshot \"" + path.string() + "\": " + IMG_GetError());
+  std::string error = surface ? "" : SDL_GetError();
+  if (!surface || !SavePngFile(surface.get(), path, error)) {
+    Log::Warning("[SDL] cannot save the screenshot \"" + path.string() + "\": " + error);
     return false;
   }
   return true;

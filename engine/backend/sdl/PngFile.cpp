@@ -1,0 +1,68 @@
+#include "engine/backend/sdl/PngFile.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+// An SDL stream that appends whatever is written to it to a string.
+size_t SDLCALL AppendBytes(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+std::string Describe(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Describe(errno);
+    return false;
+  }
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? Describe(errno) : "nothing was written";
+      ::close(fd);
+      return false;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = Describe(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SavePngFile(SDL_Surface* surface, const std::filesystem::path& path, std::string& error) {
+  std::string bytes;
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) {
+    error = SDL_GetError();
+    return false;
+  }
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->write = AppendBytes;
+  stream->hidden.unknown.data1 = &bytes;
+  const bool encoded = IMG_SavePNG_RW(surface, stream, /*freedst=*/0) == 0;
+  SDL_FreeRW(stream);
+  if (!encoded || bytes.empty()) {
+    error = encoded ? "the encoder wrote nothing" : IMG_GetError();
+    return false;
+  }
+  return WriteFile(path, bytes, error);
+}
+
+}  // namespace Engine
