@@ -354,6 +354,16 @@ TEST_F(SettingsStoreTest, UnreadableEntriesAreSkippedTheRestLoadAndTheOriginalIs
   EXPECT_EQ(Warnings().size(), 10u);
 }
 
+TEST_F(SettingsStoreTest, AWarningShowsAKeyShortAndWithoutControlCharacters) {
+  WriteAll(file, "{\"\\u001b[2J" + std::string(500, 'k') + "\": [1]}");
+  SettingsStore store(file);
+  ASSERT_EQ(Warnings().size(), 2u);
+  EXPECT_THAT(Warnings()[0], HasSubstr("\"?[2Jkkk"));
+  EXPECT_THAT(Warnings()[0], HasSubstr("...\" (504 bytes)"));
+  EXPECT_EQ(Warnings()[0].find('\x1b'), std::string::npos);
+  EXPECT_LT(Warnings()[0].size(), 250u);
+}
+
 TEST_F(SettingsStoreTest, HostileFilesAreMovedAsideUnreadAndTheNextStartIsClean) {
   struct Case {
     const char* name;
