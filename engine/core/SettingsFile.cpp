@@ -76,7 +76,6 @@ class EntryCollector : public nlohmann::json_sax<Json> {
   bool end_array() override { return Close(); }
   bool key(string_t& name) override {
     if (depth == 1) pendingKey = std::move(name);
-    else ++nestedValues;
     return true;
   }
   bool parse_error(std::size_t end, const std::string& token, const nlohmann::detail::exception& failure) override {
@@ -166,9 +165,9 @@ struct Repair {
   std::string Description;
 };
 
-// The span of a single unreadable value the reader stopped at: a number too large for it, or a
-// text with bytes that are not UTF-8 or with raw control characters. Replacing it with null lets the rest
-// of the file be read; anything else is not a value that can be cut out.
+// The span of a single unreadable value the reader stopped at: a number too large for it, or a text
+// with bytes that are not UTF-8 or with raw control characters. Replacing it with null lets the
+// rest of the file be read; anything else is not a value that can be cut out.
 std::optional<Repair> UnreadableValue(std::string_view text, const ParseError& error) {
   constexpr int NumberOverflow = 406;
   if (error.End > text.size()) return std::nullopt;
@@ -217,7 +216,8 @@ SettingsFile::Contents SettingsFile::Parse(std::string_view original) {
         collector.error && attempt < MaxRepairs ? UnreadableValue(text, *collector.error) : std::nullopt;
     if (!repair) {
       contents.Refusal = "is not valid JSON";
-      if (collector.error) contents.Refusal += " (stopped at byte " + std::to_string(collector.error->End) + ")";
+      // A position in the original text; after a repair the text has moved.
+      if (collector.error && attempt == 0) contents.Refusal += " (stopped at byte " + std::to_string(collector.error->End) + ")";
       return contents;
     }
     if (collector.ReadingTopLevelValue()) repairs.insert_or_assign(*collector.pendingKey, repair->Description);
