@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <vector>
 
 #include "Audio/AudioExport.h"
+#include "CliValidators.h"
 #include "Core/MatchDirector.h"
 #include "PlatformServices.h"
 #include "Gameplay/PelletField.h"
@@ -37,7 +40,7 @@ namespace {
 struct Options {
   bool headless = false;
   double seconds = 60.0;
-  long long seed = -1;
+  std::uint64_t seed = 0;
   int bots = -1;
   bool autopilot = false;
   bool timing = true;
@@ -75,7 +78,7 @@ int RunHeadless(const Options& options) {
   Scenes::HeadlessDemo* demo = BuildGame(runtime, options, arena);
 
   const int framesPerSecond = 60;
-  const long totalFrames = static_cast<long>(options.seconds * framesPerSecond);
+  const long totalFrames = std::lround(options.seconds * framesPerSecond);
   std::vector<double> frameMs;
   frameMs.reserve(framesPerSecond);
   for (long frame = 1; frame <= totalFrames; ++frame) {
@@ -103,12 +106,8 @@ int RunWindow(const Options& options, int width, int height) {
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
-  if (!options.safeArea.empty()) {
-    const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea);
-    if (!insets) {
-      std::fprintf(stderr, "glimbio: --safe-area wants LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. 0,88,0,34\n");
-      return 2;
-    }
+  // Checked when the flags were read.
+  if (const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea)) {
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
   }
   auto backend = Engine::SdlBackend::Create(window);
@@ -146,11 +145,6 @@ int RunWindow(const Options& options, int width, int height) {
   return 0;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-  return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width >= 160 && height >= 120 && width <= 8192 &&
-         height <= 8192;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,19 +158,20 @@ int main(int argc, char** argv) {
       "Settings, the window's place and other saved data live in the data folder: $XDG_DATA_HOME/glimbio,\n"
       "  else ~/.local/share/glimbio (see --data-dir).");
   const char* window = "Window";
-  CLI::Option* size = app.add_option("--size", options.size, "Window size in pixels (default: as last closed, else 1280x720); taller than wide is portrait")
+  CLI::Option* sizeOption = app.add_option("--size", options.size, "Window size in pixels (default: as last closed, else 1280x720); taller than wide is portrait")
                           ->type_name("WxH")
+                          ->check(Cli::WindowSizeText())
                           ->group(window);
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen")->group(window);
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data")->type_name("DIR")->group(window);
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached")->group(window);
   const char* phone = "Phone emulation";
-  app.add_option("--safe-area", options.safeArea, "Safe-area insets in pixels, e.g. 0,88,0,34")->type_name("L,T,R,B")->group(phone);
-  app.add_option("--dpi", options.dpi, "Screen density (30..1000)")->type_name("N")->check(CLI::Range(30.0f, 1000.0f).description(""))->group(phone);
+  app.add_option("--safe-area", options.safeArea, "Safe-area insets in pixels, e.g. 0,88,0,34")->type_name("L,T,R,B")->check(Cli::SafeAreaText())->group(phone);
+  app.add_option("--dpi", options.dpi, "Screen density (30..1000)")->type_name("N")->check(Cli::RealBetween(30.0, 1000.0))->group(phone);
   const char* runs = "Headless, replays and screenshots";
   app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second")->group(runs);
-  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless (default 60)")->type_name("S")->check(CLI::PositiveNumber.description(""))->group(runs);
-  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run")->type_name("N")->group(runs);
+  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless (default 60)")->type_name("S")->check(Cli::RealBetween(1.0 / 60.0, 1e6))->group(runs);
+  const CLI::Option* seeded = app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run")->type_name("N")->check(Cli::Unsigned64())->group(runs);
   app.add_option("--bots", options.bots, "Bots in the arena (0..120), overriding the configured population")->type_name("N")->check(CLI::Range(0, 120).description(""))->group(runs);
   app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot")->group(runs);
   app.add_flag_callback("--no-timing", [&options] { options.timing = false; }, "Leave the frame-time column out (for byte-identical replays)")->group(runs);
@@ -188,24 +183,19 @@ int main(int argc, char** argv) {
   options.platform.AddFlags(app);
   app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
-  options.sizeGiven = size->count() > 0;
+  options.sizeGiven = sizeOption->count() > 0;
   if (!options.exportAudio.empty()) return Audio::ExportClips(options.exportAudio) ? 0 : 1;
 
-  int width = 0;
-  int height = 0;
-  if (!ParseSize(options.size, width, height)) {
-    std::fprintf(stderr, "glimbio: --size wants WIDTHxHEIGHT, e.g. 1280x720\n");
-    return 2;
-  }
+  const Cli::WindowSize size = Cli::ParseWindowSize(options.size).value_or(Cli::WindowSize{1280, 720});
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
   if (!options.platform.Apply()) return 2;
   if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   // An explicit size is the device for this run: its shape is the orientation the game starts in.
-  if (options.sizeGiven && !options.headless && UI::OrientationController::PortraitChosen() != (width < height)) {
-    UI::OrientationController::SetPortraitChosen(width < height);
+  if (options.sizeGiven && !options.headless && UI::OrientationController::PortraitChosen() != (size.Width < size.Height)) {
+    UI::OrientationController::SetPortraitChosen(size.Width < size.Height);
   }
-  const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
+  const std::uint64_t seed = seeded->count() > 0 ? options.seed : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
-  return options.headless ? RunHeadless(options) : RunWindow(options, width, height);
+  return options.headless ? RunHeadless(options) : RunWindow(options, size.Width, size.Height);
 }

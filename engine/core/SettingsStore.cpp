@@ -1,19 +1,15 @@
 #include "engine/core/SettingsStore.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
-#include <charconv>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -39,17 +35,19 @@ bool IsValidUtf8(const std::string& text) {
   }
 }
 
-// The shortest decimal that reads back as the same float, so 0.15f is written "0.15" rather than
-// the double 0.15000000596046448; exact in the rare case where the double reading would round away.
-Json FloatToJson(float value) {
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  double shortest = 0.0;
-  const auto read = std::from_chars(buffer, written.ptr, shortest);
-  if (written.ec != std::errc() || read.ec != std::errc() || static_cast<float>(shortest) != value) {
-    shortest = static_cast<double>(value);
+// A key from the file as it may go into a log line: at most 60 bytes, cut at a character boundary,
+// with control characters (a terminal's escape sequences) shown as '?'.
+std::string Printable(const std::string& key) {
+  constexpr std::size_t Shown = 60;
+  std::size_t length = std::min(key.size(), Shown);
+  while (length < key.size() && length > 0 && (static_cast<unsigned char>(key[length]) & 0xC0) == 0x80) --length;
+  std::string shown = "\"";
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    shown += c < 0x20 || c == 0x7F ? '?' : key[i];
   }
-  return shortest;
+  shown += length < key.size() ? "...\" (" + std::to_string(key.size()) + " bytes)" : "\"";
+  return shown;
 }
 
 bool WriteAll(int fd, const std::string& text, std::string& error) {
@@ -117,34 +115,6 @@ bool WriteAndReplace(const fs::path& target, const std::string& text,
   return SyncFolder(folder, error);
 }
 
-// The whole file; false with `error` set when it cannot be read, true with `missing` when it is not there.
-bool ReadFile(const fs::path& file, std::string& text, bool& missing, std::string& error) {
-  missing = false;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      missing = true;
-      return true;
-    }
-    error = Describe(errno);
-    return false;
-  }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Describe(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -152,60 +122,33 @@ SettingsStore::SettingsStore() = default;
 SettingsStore::SettingsStore(std::filesystem::path filePath) : path(std::move(filePath)) {
   if (path.empty()) return;
   Load();
+  if (!saveRefused) CheckFolderIsWritable();
 }
 
 void SettingsStore::Load() {
-  std::string text;
-  std::string error;
-  bool missing = false;
-  if (!ReadFile(path, text, missing, error)) {
-    MoveAside("cannot be read (" + error + ")");
+  SettingsFile::Contents contents = SettingsFile::Read(path);
+  if (contents.Missing) return;
+  if (!contents.Refusal.empty()) {
+    MoveAside(contents.Refusal, "starting with defaults");
     return;
   }
-  if (missing) return;
+  values = std::move(contents.Entries);
+  if (contents.Skipped.empty()) return;
 
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    MoveAside("does not parse as JSON");
-    return;
+  // A few lines name what was dropped; a file of thousands of bad entries does not flood the log.
+  constexpr std::size_t Named = 8;
+  for (std::size_t i = 0; i < contents.Skipped.size() && i < Named; ++i) {
+    const SettingsFile::Dropped& dropped = contents.Skipped[i];
+    Log::Warning("[Settings] skipping " + Printable(dropped.Key) + " in " + Quote(path) + ": " + dropped.Description +
+                 " is not an int, float or text the store can hold");
   }
-  if (!document.is_object()) {
-    MoveAside("is not a JSON object");
-    return;
+  if (contents.Skipped.size() > Named) {
+    Log::Warning("[Settings] skipping " + std::to_string(contents.Skipped.size() - Named) + " more values in " + Quote(path));
   }
-
-  for (const auto& [key, entry] : document.items()) {
-    if (entry.is_number_unsigned()) {
-      const auto number = entry.get<std::uint64_t>();
-      if (number <= static_cast<std::uint64_t>(INT_MAX)) {
-        values[key] = static_cast<int>(number);
-        continue;
-      }
-    } else if (entry.is_number_integer()) {
-      const auto number = entry.get<std::int64_t>();
-      if (number >= INT_MIN && number <= INT_MAX) {
-        values[key] = static_cast<int>(number);
-        continue;
-      }
-    } else if (entry.is_number_float()) {
-      // Below the midpoint between FLT_MAX and the next power of two a double rounds to a finite
-      // float; the shortest text of FLT_MAX itself ("3.4028235e+38") reads as a double just above it.
-      const auto number = entry.get<double>();
-      constexpr double kLargest = FLT_MAX;
-      if (std::fabs(number) < 0x1.ffffffp+127) {
-        values[key] = static_cast<float>(std::clamp(number, -kLargest, kLargest));
-        continue;
-      }
-    } else if (entry.is_string()) {
-      values[key] = entry.get<std::string>();
-      continue;
-    }
-    Log::Warning("[Settings] skipping \"" + key + "\" in " + Quote(path) + ": a " + entry.type_name() +
-                 " value " + entry.dump() + " is not an int, float or text the store can hold");
-  }
+  if (MoveAside("has values that cannot be read", "keeping the other " + std::to_string(values.size()))) Save();
 }
 
-void SettingsStore::MoveAside(const std::string& reason) {
+bool SettingsStore::MoveAside(const std::string& reason, const std::string& outcome) {
   const std::string stem = path.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   fs::path aside = stem;
   std::error_code ec;
@@ -213,14 +156,32 @@ void SettingsStore::MoveAside(const std::string& reason) {
 
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     saveRefused = true;
-    Log::Warning("[Settings] " + Quote(path) + " " + reason + " and could not be moved aside (" + Describe(errno) +
-                 "); starting with defaults and not saving over it");
-    return;
+    Log::Warning("[Settings] " + Quote(path) + " " + reason + " and could not be moved aside (" + Describe(errno) + "); " +
+                 outcome + "; settings will not be kept, so that it is not saved over");
+    return false;
   }
   std::string ignored;
   SyncFolder(FolderOf(path), ignored);
-  Log::Warning("[Settings] " + Quote(path) + " " + reason + "; moved it aside to " + Quote(aside) +
-               " and starting with defaults");
+  Log::Warning("[Settings] " + Quote(path) + " " + reason + "; moved it aside to " + Quote(aside) + ", " + outcome);
+  return true;
+}
+
+// Tried once at start-up by creating (and removing) a file of its own beside the settings, so that
+// an unusable folder is reported before the first save rather than at every one.
+void SettingsStore::CheckFolderIsWritable() {
+  const fs::path folder = FolderOf(path);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  std::string probe = path.string() + ".probe-XXXXXX";
+  const int fd = error ? -1 : ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return;
+  }
+  const std::string reason = error ? error.message() : Describe(errno);
+  saveWarned = true;
+  Log::Warning("[Settings] settings will not be kept: " + folder.string() + ": " + reason);
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -301,37 +262,19 @@ bool SettingsStore::Save() {
   std::lock_guard saveLock(saveMutex);
   std::string text;
   BeforeReplaceHook hook;
-  bool refused = false;
   {
     std::lock_guard lock(mutex);
-    refused = saveRefused;
-    if (!refused) {
-      Json document = Json::object();
-      for (const auto& [key, value] : values) {
-        std::visit(
-            [&](const auto& v) {
-              if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
-                document[key] = FloatToJson(v);
-              } else {
-                document[key] = v;
-              }
-            },
-            value);
-      }
-      text = document.dump(2) + "\n";
-      hook = beforeReplace;
-    }
-  }
-  if (refused) {
-    Log::Warning("[Settings] not saving over " + Quote(path) + ": it could not be read and is kept as it is");
-    return false;
+    // The file that could not be moved aside was reported at start-up and is kept as it is.
+    if (saveRefused) return false;
+    text = SettingsFile::Format(values);
+    hook = beforeReplace;
   }
   std::string error;
-  if (!WriteAndReplace(path, text, hook, error)) {
-    Log::Warning("[Settings] could not save " + Quote(path) + ": " + error);
-    return false;
-  }
-  return true;
+  const bool saved = WriteAndReplace(path, text, hook, error);
+  std::lock_guard lock(mutex);
+  if (!saved && !saveWarned) Log::Warning("[Settings] could not save " + Quote(path) + ": " + error + "; not warning again until a save succeeds");
+  saveWarned = !saved;
+  return saved;
 }
 
 }  // namespace Engine

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
-#include <variant>
+
+#include "engine/core/SettingsFile.h"
 
 namespace Engine {
 
@@ -18,10 +18,15 @@ namespace Engine {
 // - `Save` writes "<file>.tmp" beside the file, syncs it, renames it over the file and syncs the
 //   folder, so after a crash at any point the file is either the old one or the new one, complete.
 //   A failed save logs a warning and returns false; the values stay in memory.
-// - Loading a file that does not parse, is not an object or cannot be read moves it aside to
-//   "<file>.corrupt-<unix time>" (kept, never deleted), logs a warning and starts empty. If it
-//   cannot be moved aside, saving is refused so that it is not overwritten. Entries of other JSON
-//   types (true, null, arrays, objects) or out of range are skipped with a warning.
+// - Loading never blocks, crashes or runs out of memory, whatever the file (see SettingsFile). A
+//   file that cannot be used at all (not JSON, not an object, not a regular file, too large, too
+//   deep) is moved aside to "<file>.corrupt-<unix time>" (kept, never deleted) with one warning,
+//   and the store starts empty. A file with some values the store cannot hold keeps the others:
+//   each dropped value is named in a warning, the original is moved aside the same way and the
+//   kept values are saved at once, so the next start is clean. If a file cannot be moved aside,
+//   saving is refused so that it is not overwritten.
+// - A folder the settings cannot be saved in is reported once, at start-up ("settings will not be
+//   kept: <folder>: <reason>"); a failing save warns once until a save succeeds again.
 // - Values JSON cannot hold are refused with a warning and the old value stays: non-finite floats,
 //   texts (and keys) that are not valid UTF-8.
 //
@@ -57,18 +62,20 @@ class SettingsStore {
   void SetBeforeReplaceHook(BeforeReplaceHook hook);
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = SettingsFile::Value;
 
   void Load();
-  void MoveAside(const std::string& reason);
+  bool MoveAside(const std::string& reason, const std::string& outcome);
+  void CheckFolderIsWritable();
   void Set(const std::string& key, Value value);
 
   const std::filesystem::path path;
-  mutable std::mutex mutex;  // guards values, hook and saveRefused
+  mutable std::mutex mutex;  // guards values, hook, saveRefused and saveWarned
   std::mutex saveMutex;      // one save at a time, each writing the newest values
-  std::map<std::string, Value, std::less<>> values;
+  SettingsFile::Values values;
   BeforeReplaceHook beforeReplace;
   bool saveRefused = false;  // a corrupt file could not be moved aside
+  bool saveWarned = false;   // the current saving trouble was reported already
 };
 
 }  // namespace Engine

@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -281,7 +282,7 @@ void GameFlowController::WatchToContinue() {
                                                             return;
                                                           }
                                                           const int played = Settings::Read(Settings::PlayerPrefsKeys::GamesPlayed);
-                                                          Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, played - 1));
+                                                          Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, Engine::Saturating::Subtract(played, 1)));
                                                           Engine::PlayerPrefs::Save();
                                                           Session().revivesUsed += 1;
                                                           SetState(GameState::Playing);

@@ -353,7 +353,7 @@ void MatchDirector::DeathPass() {
     if (victim == Arena.Player) {
       if (swipeSteering) swipeSteering->HandlePlayerDeath();
       GameFlowController::OnPlayerDeath(victim->Score);
-      Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0) + 1);
+      Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::Saturating::Add(Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0), 1));
       Engine::PlayerPrefs::Save();
       GameFlowController::SetState(GameState::Dead);
       Arena.Player = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
@@ -251,7 +252,7 @@ SnakeActor* MatchDirector::MakeRival(const std::string& name, int skinIndex) {
 }
 
 void MatchDirector::SeedTopSnakes(int playerStart) {
-  const int floorScore = std::max(Mathf::RoundToInt(static_cast<float>(playerStart) * 1.3f) + 150, 300);
+  const int floorScore = std::max(Engine::Saturating::Add(Mathf::RoundToInt(static_cast<float>(playerStart) * 1.3f), 150), 300);
   const int roll = Random::Range(3500, 7000);
   const float k = Random::Range(3.0f, 5.0f);
   const int cap = std::max(Mathf::RoundToInt(k * static_cast<float>(playerStart)), roll);

@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "Gameplay/ArenaTuning.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 
 namespace Core {
 namespace {
@@ -48,7 +48,7 @@ void PlayerSkillRating::ReportLife(int score, int kills, float seconds) {
   const float life = LifeValue(score, kills, seconds);
   Engine::PlayerPrefs::SetFloat(Settings::PlayerPrefsKeys::SkillRating.Name, rating + (life - rating) * NewestLifeWeight);
   const int lives = Lives();
-  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::SkillLives.Name, lives == std::numeric_limits<int>::max() ? lives : lives + 1);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::SkillLives.Name, Engine::Saturating::Add(lives, 1));
   Engine::PlayerPrefs::Save();
 }
 

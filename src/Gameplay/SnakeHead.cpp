@@ -7,6 +7,7 @@
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -49,13 +50,13 @@ void SnakeHead::ConsumePellets(const std::vector<Pellet*>& foods) {
   if (!PelletField::InsideView(owner->HeadPosition)) {
     // Nobody sees this mouth: skip the flight and credit the whole bite with one size update.
     for (Pellet* pellet : foods) PelletField::RecyclePellet(pellet);
-    owner->Score += static_cast<int>(foods.size());
+    owner->Score = Engine::Saturating::Add(owner->Score, static_cast<int>(foods.size()));
     owner->RecalculateSize();
     return;
   }
   for (auto food = foods.rbegin(); food != foods.rend(); ++food) {
     PelletConsumption& record = FreeConsumption();
-    owner->Score += 1;
+    owner->Score = Engine::Saturating::Add(owner->Score, 1);
     owner->RecalculateSize();
     record.Active = true;
     record.Target = *food;

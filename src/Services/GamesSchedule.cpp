@@ -5,6 +5,7 @@
 #include "Settings/PlayerPrefsKeys.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Saturating.h"
 
 namespace Services {
 
@@ -27,7 +28,7 @@ bool GamesSchedule::IsDue() const {
 void GamesSchedule::MarkShown() const {
   const Values v = Read();
   const int played = Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0);
-  Engine::PlayerPrefs::SetInt(storedKey, played + (v.repeat < 2 ? 1 : v.repeat));
+  Engine::PlayerPrefs::SetInt(storedKey, Engine::Saturating::Add(played, v.repeat < 2 ? 1 : v.repeat));
   Engine::PlayerPrefs::Save();
 }
 

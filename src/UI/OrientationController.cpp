@@ -8,6 +8,7 @@
 #include "Services/FirebaseService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -203,8 +204,8 @@ std::optional<OrientationController::Insets> OrientationController::ParseSafeAre
 Engine::Rect OrientationController::SafeAreaFor(const Insets& insets, int width, int height) {
   const int w = std::max(width, 1);
   const int h = std::max(height, 1);
-  const int safeWidth = w - insets.Left - insets.Right;
-  const int safeHeight = h - insets.Top - insets.Bottom;
+  const int safeWidth = Engine::Saturating::Subtract(Engine::Saturating::Subtract(w, insets.Left), insets.Right);
+  const int safeHeight = Engine::Saturating::Subtract(Engine::Saturating::Subtract(h, insets.Top), insets.Bottom);
   if (safeWidth <= 0 || safeHeight <= 0) return {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
   return {static_cast<float>(insets.Left), static_cast<float>(insets.Bottom), static_cast<float>(safeWidth),
           static_cast<float>(safeHeight)};

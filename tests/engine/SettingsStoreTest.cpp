@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -321,33 +322,94 @@ TEST_F(SettingsStoreTest, ANonObjectFileIsMovedAside) {
   EXPECT_EQ(Warnings().size(), 1u);
 }
 
-TEST_F(SettingsStoreTest, EntriesOfUnknownTypesAreSkippedAndTheRestLoad) {
-  WriteAll(file, R"({"score": 12, "rating": 0.5, "name": "Ann", "flag": true, "nothing": null,
-                     "list": [1], "object": {"a": 1}, "big": 3000000000, "small": -3000000000,
-                     "vast": 1e300, "negative": -4})");
-  SettingsStore store(file);
-  EXPECT_EQ(store.GetInt("score"), 12);
-  EXPECT_EQ(store.GetFloat("rating"), 0.5f);
-  EXPECT_EQ(store.GetString("name"), "Ann");
-  EXPECT_EQ(store.GetInt("negative"), -4);
-  for (const char* skipped : {"flag", "nothing", "list", "object", "big", "small", "vast"}) {
-    EXPECT_FALSE(store.HasKey(skipped)) << skipped;
+TEST_F(SettingsStoreTest, UnreadableEntriesAreSkippedTheRestLoadAndTheOriginalIsKeptAside) {
+  const std::string original = "{\"score\": 12, \"rating\": 0.5, \"name\": \"Ann\", \"flag\": true, \"nothing\": null,"
+                               " \"list\": [1], \"object\": {\"a\": 1}, \"big\": 3000000000, \"small\": -3000000000,"
+                               " \"vast\": 1e300, \"beyond\": 1e400, \"bad\": \"\xc3\", \"negative\": -4}";
+  WriteAll(file, original);
+  {
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetInt("score"), 12);
+    EXPECT_EQ(store.GetFloat("rating"), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "Ann");
+    EXPECT_EQ(store.GetInt("negative"), -4);
+    for (const char* skipped : {"flag", "nothing", "list", "object", "big", "small", "vast", "beyond", "bad"}) {
+      EXPECT_FALSE(store.HasKey(skipped)) << skipped;
+    }
   }
-  EXPECT_EQ(Warnings().size(), 7u);
-  for (const auto& line : Warnings()) EXPECT_THAT(line, StartsWith("[Settings] "));
-  EXPECT_TRUE(fs::exists(file));  // the file itself is fine: not moved aside
+  // Eight named skips, one line for the ninth, one for the move.
+  const auto lines = Warnings();
+  ASSERT_EQ(lines.size(), 10u);
+  for (const auto& line : lines) EXPECT_THAT(line, StartsWith("[Settings] "));
+  EXPECT_THAT(lines[0], HasSubstr("\"flag\""));
+  EXPECT_THAT(lines.back(), HasSubstr("keeping the other 4"));
+
+  // The original is aside, byte for byte; the file holds what was kept, so the next start is clean.
+  const auto files = FilesIn(folder);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(ReadAll(files[1]), original);
+  SettingsStore again(file);
+  EXPECT_EQ(again.GetInt("score"), 12);
+  EXPECT_EQ(again.GetString("name"), "Ann");
+  EXPECT_EQ(Warnings().size(), 10u);
 }
 
-TEST_F(SettingsStoreTest, SaveIntoAnUnusablePlaceReturnsFalseWithAWarning) {
-  // A regular file where the folder should be: fails even for root.
+TEST_F(SettingsStoreTest, AWarningShowsAKeyShortAndWithoutControlCharacters) {
+  WriteAll(file, "{\"\\u001b[2J" + std::string(500, 'k') + "\": [1]}");
+  SettingsStore store(file);
+  ASSERT_EQ(Warnings().size(), 2u);
+  EXPECT_THAT(Warnings()[0], HasSubstr("\"?[2Jkkk"));
+  EXPECT_THAT(Warnings()[0], HasSubstr("...\" (504 bytes)"));
+  EXPECT_EQ(Warnings()[0].find('\x1b'), std::string::npos);
+  EXPECT_LT(Warnings()[0].size(), 250u);
+}
+
+TEST_F(SettingsStoreTest, HostileFilesAreMovedAsideUnreadAndTheNextStartIsClean) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const auto text = [](std::string content) { return [content](const fs::path& f) { WriteAll(f, content); }; };
+  const Case cases[] = {
+      {"nested", text("{\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}"), "deeper than 64 levels"},
+      {"larger than the cap", text("{\"k\": \"" + std::string(SettingsFile::MaxBytes, 'x') + "\"}"), "larger than 1024 KiB"},
+      {"NaN", text("{\"best_score\": NaN}"), "not valid JSON"},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is a FIFO"},
+      {"endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is a device"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder"},
+      {"symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(file);
+    const fs::file_status kind = fs::symlink_status(file);
+    { SettingsStore store(file); }
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_THAT(Warnings()[0], HasSubstr(c.reason));
+    EXPECT_THAT(Warnings()[0], HasSubstr(file.string()));
+    EXPECT_LT(Warnings()[0].size(), 300u);
+    const auto files = FilesIn(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(files[0]).type(), kind.type());
+    { SettingsStore store(file); }
+    EXPECT_EQ(Warnings().size(), 1u);
+    fs::remove_all(files[0]);
+    std::lock_guard lock(logMutex);
+    warnings.clear();
+  }
+}
+
+TEST_F(SettingsStoreTest, AFolderThatCannotBeWrittenIsReportedOnceAtStartUp) {
   WriteAll(folder / "blocker", "x");
   SettingsStore store(folder / "blocker" / "settings.json");
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_THAT(Warnings()[0], HasSubstr("settings will not be kept: " + (folder / "blocker").string() + ": "));
   store.SetInt("a", 1);
   EXPECT_FALSE(store.Save());
-  ASSERT_EQ(Warnings().size(), 1u);
-  EXPECT_THAT(Warnings()[0], StartsWith("[Settings] "));
-  EXPECT_EQ(store.GetInt("a"), 1);  // the value stays in memory
   EXPECT_FALSE(store.Save());
+  EXPECT_EQ(Warnings().size(), 1u);
+  EXPECT_EQ(store.GetInt("a"), 1);
 }
 
 TEST_F(SettingsStoreTest, SaveIntoAReadOnlyFolderReturnsFalseWithAWarning) {
@@ -362,8 +424,15 @@ TEST_F(SettingsStoreTest, SaveIntoAReadOnlyFolderReturnsFalseWithAWarning) {
   ASSERT_EQ(Warnings().size(), 1u);
   EXPECT_THAT(Warnings()[0], StartsWith("[Settings] "));
   EXPECT_EQ(store.GetInt("a"), 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(Warnings().size(), 1u);  // once until a save succeeds again
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadAll(file), saved);
+  EXPECT_TRUE(store.Save());
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(Warnings().size(), 2u);
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST_F(SettingsStoreTest, APathThatCannotBeReadAsAFileIsMovedAsideWhole) {
@@ -388,10 +457,10 @@ TEST_F(SettingsStoreTest, ACorruptFileThatCannotBeMovedAsideIsNeverSavedOver) {
   ASSERT_EQ(Warnings().size(), 1u);
   EXPECT_THAT(Warnings()[0], StartsWith("[Settings] "));
   EXPECT_EQ(store.GetInt("a", 3), 3);
+  EXPECT_THAT(Warnings()[0], HasSubstr("settings will not be kept"));
   store.SetInt("a", 1);
   EXPECT_FALSE(store.Save());
-  ASSERT_EQ(Warnings().size(), 2u);
-  EXPECT_THAT(Warnings()[1], StartsWith("[Settings] "));
+  EXPECT_EQ(Warnings().size(), 1u);
   EXPECT_EQ(store.GetInt("a"), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -235,6 +236,15 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
     bot->IsDead = true;
     Frames(1);
   }
+}
+
+TEST_F(MatchDirectorTest, TheGamesPlayedCounterStaysAtItsLimit) {
+  Engine::PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, INT_MAX);
+  SnakeActor* player = StartPlayer({30, 30}, 0.0f, 250);
+  Place(player, {100.001f - 3.2f * Frame, 50});
+  Frames(1);
+  ASSERT_EQ(GameFlowController::State(), GameState::Dead);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0), INT_MAX);
 }
 
 TEST_F(MatchDirectorTest, BotsSwerveOnceAFrameStraightAwayFromTheBodyTheyNear) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <limits>
 #include <string>
 #include <utility>
@@ -181,6 +182,10 @@ TEST(OrientationSafeAreaFlag, ParsesFourInsets) {
   // Insets larger than the screen leave the whole screen rather than nothing.
   const Engine::Rect whole = OrientationController::SafeAreaFor({600, 0, 600, 0}, 1080, 2340);
   EXPECT_FLOAT_EQ(whole.width, 1080.0f);
+  // However large: the sums stop at int's limit instead of wrapping round to a small width.
+  const Engine::Rect huge = OrientationController::SafeAreaFor({INT_MAX, 0, INT_MAX, 0}, 1080, 2340);
+  EXPECT_FLOAT_EQ(huge.x, 0.0f);
+  EXPECT_FLOAT_EQ(huge.width, 1080.0f);
 }
 
 class OrientationStartingModeTest : public RemoteConfigFixture {

@@ -164,6 +164,8 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheFrame) {
   std::filesystem::remove_all(path.parent_path());
 
   EXPECT_FALSE(view.backend->SaveScreenshot("/nonexistent/folder/frame.png"));
+  // Every write fails on a full device: that is a failed screenshot, not a saved one.
+  EXPECT_FALSE(view.backend->SaveScreenshot("/dev/full"));
 }
 
 TEST_F(SdlBackendTest, OffscreenFramesAdvanceByOneFrameOfTheTargetRateWithoutWaiting) {
