@@ -4,9 +4,12 @@
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
+#include "platform/device/DeviceProfile.h"
 #include "UI/OrientationController.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,8 +17,9 @@
 #include "engine/render/Screen.h"
 
 // Puts every process-wide value back at its start-up state (the engine's clocks, seeded generators,
-// input, an in-memory settings store and screen; the game session; the platform hooks: orientation,
-// remote values, adverts), so scenario tests do not depend on the ones that ran before them.
+// input, an in-memory settings store, screen and pending main-thread work; the game session; the
+// platform hooks and services: orientation, the service SDK and remote values, game services, the
+// device profile, adverts), so scenario tests do not depend on the ones that ran before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();
@@ -29,6 +33,11 @@ inline void ResetProcessState() {
   UI::OrientationController::RequestWindowSize = nullptr;
   UI::OrientationController::BannerSpaceSource = nullptr;
   UI::OrientationController::LogSettingChange = nullptr;
-  Services::FirebaseService::SetRemoteSource(nullptr);
+  Services::FirebaseService::ResetForTests();
+  Services::FirebaseService::SetMessagingPlatform({});
+  Services::FirebaseService::AppLeavesForPermission = nullptr;
+  Services::PlayGamesService::ResetForTests();
+  Platform::DeviceProfile::SetCurrent({});
+  Engine::MainThreadQueue::Clear();
   Ads::AdsManager::Instance = nullptr;
 }
