@@ -104,14 +104,7 @@ void GameFlowController::Toast(const std::string& text) const {
 void GameFlowController::HandleCommand(const std::string& command) {
   if (command == "CycleControls") {
     if (State() == GameState::Playing) CycleControls();
-    return;
-  }
-  if (command != "StartMatch" && command != "StartOnlineMatch") {
-    Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
-    return;
-  }
-  if (State() == GameState::Playing) return;
-  if (command == "StartMatch") {
+  } else if (command == "StartMatch") {
     if (State() == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
   } else if (command == "StartOnlineMatch") {
     if (State() != GameState::Menu) return;
@@ -122,6 +115,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = true;
     HandleCommand("StartMatch");
     startingOnlineMatch = false;
+  } else {
+    Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
   }
 }
 

@@ -3,7 +3,6 @@
 #include "Ads/AdsManager.h"
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
-#include "Gameplay/ArenaTuning.h"
 #include "Services/FirebaseService.h"
 #include "Services/PlayGamesService.h"
 #include "platform/device/DeviceProfile.h"
@@ -18,10 +17,9 @@
 #include "engine/render/Screen.h"
 
 // Puts every process-wide value back at its start-up state (the engine's clocks, seeded generators,
-// input, an in-memory settings store and screen, pending main-thread work; the game session; the
-// platform hooks: orientation, the service SDK and remote values, game services, the device
-// profile, the tuning switches, adverts), so scenario tests do not depend on the ones that ran
-// before them.
+// input, an in-memory settings store, screen and pending main-thread work; the game session; the
+// platform hooks and services: orientation, the service SDK and remote values, game services, the
+// device profile, adverts), so scenario tests do not depend on the ones that ran before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();
@@ -41,6 +39,5 @@ inline void ResetProcessState() {
   Services::PlayGamesService::ResetForTests();
   Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
-  Gameplay::ArenaTuning::ResetForTests();
   Ads::AdsManager::Instance = nullptr;
 }
