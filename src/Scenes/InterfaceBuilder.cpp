@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Art/BasicShapes.h"
+#include "Art/IconArt.h"
 #include "Core/MatchDirector.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/PointerRelay.h"
@@ -84,8 +85,9 @@ Engine::Text* Label(GameObject* object, const std::string& text, int size, Engin
   return label;
 }
 
-Engine::Button* MakeButton(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, Vector2 anchor,
-                           Vector2 position, Vector2 size, Color colour, const std::string& command, const Command& send) {
+// A coloured button that sends `command` when pressed; its face is added by the callers below.
+Engine::Button* ButtonBody(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
+                           Vector2 size, Color colour, const std::string& command, const Command& send) {
   GameObject* object = scene.CreateObject(name, parent);
   Rect(object, anchor, position, size);
   auto* image = object->AddComponent<Engine::Image>();
@@ -94,9 +96,30 @@ Engine::Button* MakeButton(Engine::Scene& scene, GameObject* parent, const char*
   auto* button = object->AddComponent<Engine::Button>();
   button->TargetGraphic = image;
   if (!command.empty()) button->OnClick.AddListener([send, command] { send(command); });
-  GameObject* labelObject = scene.CreateObject("Label", object);
+  return button;
+}
+
+Engine::Button* MakeButton(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, Vector2 anchor,
+                           Vector2 position, Vector2 size, Color colour, const std::string& command, const Command& send) {
+  Engine::Button* button = ButtonBody(scene, parent, name, anchor, position, size, colour, command, send);
+  GameObject* labelObject = scene.CreateObject("Label", &button->GetGameObject());
   Stretch(labelObject);
   Label(labelObject, text, static_cast<int>(size.y * 0.42f), Engine::TextAnchor::MiddleCenter);
+  return button;
+}
+
+// A square button showing a drawn symbol, inset from its edges, in the label colour.
+Engine::Button* MakeIconButton(Engine::Scene& scene, GameObject* parent, const char* name, const Engine::Sprite* icon,
+                               Vector2 anchor, Vector2 position, Vector2 size, Color colour, const std::string& command,
+                               const Command& send) {
+  Engine::Button* button = ButtonBody(scene, parent, name, anchor, position, size, colour, command, send);
+  GameObject* iconObject = scene.CreateObject("Icon", &button->GetGameObject());
+  Stretch(iconObject)->SizeDelta = size * -0.32f;
+  auto* image = iconObject->AddComponent<Engine::Image>();
+  image->SpriteSource = icon;
+  image->PreserveAspect = true;
+  image->Tint = Ink;
+  image->RaycastTarget = false;
   return button;
 }
 
@@ -140,20 +163,21 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
 
   struct Corner {
     const char* name;
-    const char* text;
+    const Engine::Sprite* icon;
     Vector2 anchor;
     Vector2 position;
     const char* command;
   };
+  const Art::Icons& icons = Art::Icons::Get();
   const Corner corners[] = {
-      {"RotateButton", "R", {0, 1}, {16, -16}, ""},
-      {"AchievementsButton", "A", {0, 1}, {92, -16}, "OpenAchievements"},
-      {"HighScoresButton", "H", {0, 1}, {168, -16}, "OpenHighScores"},
-      {"SettingsButton", "S", {0, 0}, {16, 16}, "OpenSettings"},
-      {"SkinsButton", "K", {1, 0}, {-16, 16}, "OpenSkins"},
+      {"RotateButton", icons.Rotate, {0, 1}, {16, -16}, ""},
+      {"AchievementsButton", icons.Achievements, {0, 1}, {92, -16}, "OpenAchievements"},
+      {"HighScoresButton", icons.HighScores, {0, 1}, {168, -16}, "OpenHighScores"},
+      {"SettingsButton", icons.Settings, {0, 0}, {16, 16}, "OpenSettings"},
+      {"SkinsButton", icons.Skins, {1, 0}, {-16, 16}, "OpenSkins"},
   };
   for (const Corner& c : corners)
-    KeepInSafeArea(&MakeButton(scene, menu, c.name, c.text, c.anchor, c.position, {64, 64}, Panel, c.command, send)->GetGameObject());
+    KeepInSafeArea(&MakeIconButton(scene, menu, c.name, c.icon, c.anchor, c.position, {64, 64}, Panel, c.command, send)->GetGameObject());
   // The rotate button switches between portrait and landscape itself; it is not a page command.
   if (GameObject* rotate = menu->FindChild("RotateButton")) {
     rotate->GetComponent<Engine::Button>()->OnClick.AddListener([] { UI::OrientationController::ToggleMode(); });
@@ -206,7 +230,7 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
   GameObject* minimap = scene.CreateObject("Minimap", hud);
   UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director.Arena, 150.0f);
   KeepInSafeArea(minimap);
-  MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
+  MakeIconButton(scene, hud, "CycleControlsButton", Art::Icons::Get().Controls, {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
   KeepInSafeArea(hud->FindChild("CycleControlsButton"));
 }
 
