@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "RemoteConfigFixture.h"
 #include "engine/core/PlayerPrefs.h"
 
@@ -30,7 +30,7 @@ TEST_F(GamesScheduleTest, NextDueCountsFromGamesPlayedAndStopsAtTheLimit) {
   for (const Case& c : cases) {
     Remote->Clear();
     if (c.remote) Remote->Set("ads", c.remote);
-    PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, c.played);
+    PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, c.played);
     const Services::GamesSchedule schedule("ads", "ads_next_at", 1, 2, 3);
     schedule.MarkShown();
     EXPECT_EQ(PlayerPrefs::GetInt("ads_next_at"), c.nextAt) << (c.remote ? c.remote : "defaults") << " after " << c.played;

@@ -239,12 +239,12 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
 }
 
 TEST_F(MatchDirectorTest, TheGamesPlayedCounterStaysAtItsLimit) {
-  Engine::PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, INT_MAX);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, INT_MAX);
   SnakeActor* player = StartPlayer({30, 30}, 0.0f, 250);
   Place(player, {100.001f - 3.2f * Frame, 50});
   Frames(1);
   ASSERT_EQ(GameFlowController::State(), GameState::Dead);
-  EXPECT_EQ(Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0), INT_MAX);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0), INT_MAX);
 }
 
 TEST_F(MatchDirectorTest, BotsSwerveOnceAFrameStraightAwayFromTheBodyTheyNear) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <string>
+
+struct SDL_Surface;
 
 namespace Engine {
 
