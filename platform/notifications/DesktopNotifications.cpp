@@ -174,7 +174,9 @@ void DesktopNotifications::Run() {
     if (planned.empty()) {
       wake.wait(lock);
     } else {
-      wake.wait_until(lock, planned.front().FireTime);
+      // A copy: the wait lets go of the lock, and a plan changed meanwhile may move its elements.
+      const Clock::time_point next = planned.front().FireTime;
+      wake.wait_until(lock, next);
     }
   }
 }
