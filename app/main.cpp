@@ -45,6 +45,7 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string renderer = "auto";
 };
 
 double Median(std::vector<double>& values) {
@@ -94,6 +95,9 @@ int RunWindow(const Options& options, int width, int height) {
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
+  window.Renderer = options.renderer == "software" ? Engine::SdlRenderer::Software
+                    : options.renderer == "opengl"  ? Engine::SdlRenderer::OpenGl
+                                                    : Engine::SdlRenderer::Auto;
   if (!options.safeArea.empty()) {
     const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea);
     if (!insets) {
@@ -156,6 +160,8 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
   app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
   app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
+  app.add_option("--renderer", options.renderer, "Window renderer: software, opengl or auto (software when OpenGL is a software rasteriser)")
+      ->check(CLI::IsMember({"auto", "software", "opengl"}));
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 

@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlRendererChoice.h"
 #include "engine/backend/sdl/SdlSceneDrawer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -125,16 +126,14 @@ bool SdlBackend::Parts::Open(const Options& options) {
   const int h = std::max(options.Height, 1);
   dpiOverride = options.Dpi;
   safeArea = options.SafeArea;
+  std::string why = "offscreen";
   if (offscreen) {
     target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target) renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
   } else {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
-    if (window) {
-      renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-      if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
-    }
+    if (window) renderer = Sdl::CreateRenderer(window.get(), options.Renderer, why);
   }
   if (!renderer) {
     Log::Warning(std::string("[SDL] cannot open a renderer: ") + SDL_GetError());
@@ -157,8 +156,8 @@ bool SdlBackend::Parts::Open(const Options& options) {
   textInputOn = SDL_IsTextInputActive() == SDL_TRUE;
   FollowTextInputWanted();
   UpdateScreen();
-  Log::Info("[SDL] " + rendererName + " renderer, " + std::to_string(width) + "x" + std::to_string(height) +
-            (offscreen ? " offscreen" : (vsync ? ", vsync" : "")));
+  Log::Info("[SDL] " + rendererName + " renderer (" + why + "), " + std::to_string(width) + "x" + std::to_string(height) +
+            (vsync ? ", vsync" : ""));
   return true;
 }
 

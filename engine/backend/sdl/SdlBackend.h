@@ -27,6 +27,11 @@ struct SdlFrameStats {
 // and does better with copies; GPU renderers do better with batches. `Auto` picks by renderer.
 enum class SdlSpritePath { Auto, Batched, Copies };
 
+// Which SDL renderer draws a window: `Auto` takes the accelerated one unless it is OpenGL on a
+// software rasteriser (Mesa's llvmpipe and the like, as under Xvfb), which costs more than SDL's
+// own software renderer; `Software` and `OpenGl` ask for that one.
+enum class SdlRenderer { Auto, Software, OpenGl };
+
 // The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer (the world, then
 // the canvas UI over it), SDL input as engine pointers, the back key and text editing, and frames
 // paced to `Application::TargetFrameRate`. Creating it installs the font's metrics for UI layout
@@ -50,6 +55,8 @@ class SdlBackend : public Backend {
     std::function<Rect(int width, int height)> SafeArea;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
+    // The window's renderer (offscreen is always SDL's software renderer).
+    SdlRenderer Renderer = SdlRenderer::Auto;
     // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the
     // executable, else in the source tree.
     std::filesystem::path FontFile;
