@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/sdl/RichText.h"
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RichText.h"
 
 namespace Engine::Sdl {
 
@@ -79,14 +79,25 @@ class TextCache {
     TextImage Image;
     long LastUsed = 0;
   };
+  // A stretch of the text in one style on line `Line` (0 = first), as it is rasterised.
+  struct TextRun {
+    std::string_view Text;
+    Color Tint;
+    int Size = 0;
+    bool Bold = false;
+    int Line = 0;
+  };
 
   const TextImage& Find(const KeyView& key, Color tint, long frame);
   Entry Rasterise(const KeyView& key, Color tint);
-  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, bool bold, int emptyLineTexels, int& firstAscent);
+  // The rich-text spans of `key` cut at line feeds, with the text's own style where a span has none.
+  void SplitIntoRuns(const KeyView& key, Color tint);
+  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels, int& firstAscent);
 
   SDL_Renderer* renderer;
   FontSet fonts;
   std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
+  std::vector<RichTextSpan> spans;
   std::vector<TextRun> runs;
   std::string runText;
   long rasterised = 0;
