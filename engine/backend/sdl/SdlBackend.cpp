@@ -150,7 +150,7 @@ bool SdlBackend::Parts::Open(const Options& options) {
   SdlSpritePath path = options.SpritePath;
   if (path == SdlSpritePath::Auto) path = rendererName == "software" ? SdlSpritePath::Copies : SdlSpritePath::Batched;
   const std::filesystem::path fontFile = options.FontFile.empty() ? Sdl::FontSet::BundledFile() : options.FontFile;
-  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path, fontFile);
+  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path, options.PreparedCopies, fontFile);
   InstallFontMetrics(fontFile);
   // SDL starts with text input on where there is a keyboard; it stays off until a field wants it.
   textInputOn = SDL_IsTextInputActive() == SDL_TRUE;

@@ -55,6 +55,9 @@ class SdlBackend : public Backend {
     std::function<Rect(int width, int height)> SafeArea;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
+    // On SDL's software renderer, draw sprites and UI rectangles from prepared copies (stretched,
+    // turned and tinted once); off, every copy goes through SDL as it comes (to compare the two).
+    bool PreparedCopies = true;
     // The window's renderer (offscreen is always SDL's software renderer).
     SdlRenderer Renderer = SdlRenderer::Auto;
     // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the

@@ -97,7 +97,7 @@ class PreparedCopies {
   SDL_Renderer* renderer;
   std::unordered_map<Key, Kept, KeyHash> kept;
   // Hashes of keys asked for once, by the low bits of the hash: the second request keeps the copy.
-  std::array<std::uint64_t, 4096> seen{};
+  std::array<std::uint64_t, 16384> seen{};
   TexturePtr scratch;
   int scratchWidth = 0;
   int scratchHeight = 0;

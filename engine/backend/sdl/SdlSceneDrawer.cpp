@@ -16,7 +16,7 @@ namespace {
 constexpr long EvictionInterval = 60;
 constexpr long TextureKeepFrames = 600;
 constexpr long TextKeepFrames = 300;
-constexpr long CopyKeepFrames = 300;
+constexpr long CopyKeepFrames = 1800;
 // A tiled sprite whose tiles shrink below a pixel would otherwise emit millions of quads.
 constexpr long MaximumTilesPerItem = 1 << 16;
 
@@ -58,11 +58,11 @@ SceneDrawer::Uv SceneDrawer::UvOf(const Sprite& sprite) {
   return {r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h};
 }
 
-SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, std::filesystem::path fontFile)
+SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, bool prepareCopies, std::filesystem::path fontFile)
     : renderer(r),
       spritePath(path),
       softwareRenderer(IsSoftware(r)),
-      preparedCopies(softwareRenderer && path == SdlSpritePath::Copies),
+      preparedCopies(prepareCopies && softwareRenderer && path == SdlSpritePath::Copies),
       textures(r),
       copies(r),
       texts(r, std::move(fontFile)),

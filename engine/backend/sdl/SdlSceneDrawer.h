@@ -23,7 +23,7 @@ namespace Engine::Sdl {
 // floor that covers the whole view saves the clear.
 class SceneDrawer {
  public:
-  SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, std::filesystem::path fontFile);
+  SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, bool prepareCopies, std::filesystem::path fontFile);
 
   // Clears to the camera's background (unless the floor covers the view) and draws the scene onto a
   // target of `width` x `height` pixels.
