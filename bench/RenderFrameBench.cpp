@@ -28,7 +28,13 @@ namespace {
 
 constexpr int WarmUpFrames = 600;
 
-std::unique_ptr<Engine::Runtime> OffscreenRuntime() {
+// The runtime and its backend, whose frame statistics the measurement reads.
+struct Offscreen {
+  std::unique_ptr<Engine::Runtime> Runtime;
+  Engine::SdlBackend* Backend = nullptr;
+};
+
+Offscreen OffscreenRuntime() {
   Engine::Time::Reset();
   Engine::Random::InitState(7);
   Engine::PlayerPrefs::UseInMemory();
@@ -36,14 +42,19 @@ std::unique_ptr<Engine::Runtime> OffscreenRuntime() {
   Engine::SdlBackend::Options options;
   options.Offscreen = true;
   auto backend = Engine::SdlBackend::Create(options);
-  return backend ? std::make_unique<Engine::Runtime>(std::move(backend)) : nullptr;
+  if (!backend) return {};
+  Engine::SdlBackend* sdl = backend.get();
+  return {std::make_unique<Engine::Runtime>(std::move(backend)), sdl};
 }
 
-void Measure(benchmark::State& state, Engine::Runtime& runtime) {
+void Measure(benchmark::State& state, const Offscreen& offscreen) {
+  Engine::Runtime& runtime = *offscreen.Runtime;
   for (int i = 0; i < WarmUpFrames; ++i) runtime.Frame();
   std::vector<double> frameMs;
   frameMs.reserve(1 << 16);
   long allocations = 0;
+  int allocatingFrames = 0;
+  long prepared = 0;
   for (auto _ : state) {
     long made = 0;
     double seconds = 0.0;
@@ -55,6 +66,8 @@ void Measure(benchmark::State& state, Engine::Runtime& runtime) {
       made = counter.Count();
     }
     allocations += made;
+    allocatingFrames += made > 0 ? 1 : 0;
+    prepared += offscreen.Backend->LastFrameStats().CopiesPrepared;
     state.SetIterationTime(seconds);
     if (frameMs.size() < frameMs.capacity()) frameMs.push_back(seconds * 1000.0);
   }
@@ -63,27 +76,30 @@ void Measure(benchmark::State& state, Engine::Runtime& runtime) {
   state.counters["median_ms"] = median;
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocating_frames"] = allocatingFrames;
+  // Copies entering the cache: a new size, turn or tint on screen (a snake grown, a skin come into view).
+  state.counters["copies_per_frame"] = static_cast<double>(prepared) / static_cast<double>(state.iterations());
 }
 
 // The arena as the screenshot shows it: the bots and the autopilot's snake under the camera.
 void RenderArena(benchmark::State& state) {
   Engine::Log::SetQuiet(true);
-  auto runtime = OffscreenRuntime();
-  if (!runtime) return state.SkipWithError("no SDL backend");
-  Scenes::MainScene arena = Scenes::MainScene::Build(runtime->GetScene());
+  const Offscreen offscreen = OffscreenRuntime();
+  if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
+  Scenes::MainScene arena = Scenes::MainScene::Build(offscreen.Runtime->GetScene());
   arena.Director->onlineBotCount = arena.Director->offlineBotCount = static_cast<int>(state.range(0));
-  runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
-  Measure(state, *runtime);
+  offscreen.Runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
+  Measure(state, offscreen);
 }
 
 // The main menu with its canvas over the living arena.
 void RenderMenu(benchmark::State& state) {
   Engine::Log::SetQuiet(true);
-  auto runtime = OffscreenRuntime();
-  if (!runtime) return state.SkipWithError("no SDL backend");
-  Scenes::GameScene game = Scenes::GameScene::Build(runtime->GetScene());
+  const Offscreen offscreen = OffscreenRuntime();
+  if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
+  Scenes::GameScene game = Scenes::GameScene::Build(offscreen.Runtime->GetScene());
   game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = static_cast<int>(state.range(0));
-  Measure(state, *runtime);
+  Measure(state, offscreen);
 }
 
 BENCHMARK(RenderArena)->Arg(74)->Arg(120)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);

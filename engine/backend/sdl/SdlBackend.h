@@ -20,6 +20,7 @@ struct SdlFrameStats {
   int UiTextRuns = 0;       // UI text runs drawn, shadow and outline copies included
   int TextureUploads = 0;   // textures uploaded to the renderer during the frame
   int TextsRasterised = 0;  // strings rasterised during the frame, world and UI (the rest came from the cache)
+  int CopiesPrepared = 0;   // prepared copies made and kept during the frame (software renderer)
 };
 
 // How plain sprites reach the renderer: batched into one geometry call per run of sprites that

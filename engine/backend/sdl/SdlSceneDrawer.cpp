@@ -73,6 +73,7 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
   stats = {};
   const long uploadsBefore = textures.Uploads();
   const long rasterisedBefore = texts.Rasterised();
+  const long preparedBefore = copies.Made();
 
   const Camera* camera = scene.MainCamera();
   const bool world = camera && camera->OrthographicSize > 0.0f && height > 0;
@@ -106,6 +107,7 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
   }
   stats.TextureUploads = static_cast<int>(textures.Uploads() - uploadsBefore);
   stats.TextsRasterised = static_cast<int>(texts.Rasterised() - rasterisedBefore);
+  stats.CopiesPrepared = static_cast<int>(copies.Made() - preparedBefore);
 }
 
 SceneDrawer::Placement SceneDrawer::PlaceItem(const DrawItem& item) const {
