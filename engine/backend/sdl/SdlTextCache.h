@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RichText.h"
 
@@ -23,6 +24,8 @@ struct TextImage {
   float LineTexels = 1.0f;
   // Texels from the top edge down to the first line's baseline.
   int Ascent = 0;
+  // The texture as prepared copies take it, under an id of its own.
+  UploadedTexture Source;
 };
 
 // Text rasterised with SDL_ttf, one font object per pixel size, and kept per (text, font size,
@@ -101,6 +104,8 @@ class TextCache {
   std::vector<TextRun> runs;
   std::string runText;
   long rasterised = 0;
+  // Ids for the rasterised strings, apart from those of engine textures.
+  std::uint64_t nextId = std::uint64_t{1} << 63;
 };
 
 }  // namespace Engine::Sdl

@@ -195,12 +195,24 @@ void UiDrawer::DrawText(const UiDrawCommand& command, int height, long frame, Sd
     // Whole pixels keep the glyphs as crisp as SDL_ttf drew them.
     const SDL_Rect at{Round(run.Baseline.x), Round(static_cast<float>(height) - run.Baseline.y) - image.Ascent, image.Width,
                       image.Height};
-    SDL_SetTextureColorMod(image.Texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(image.Texture, ToByte(run.Tint.a));
-    SDL_RenderCopy(renderer, image.Texture, nullptr, &at);
+    const Uint8 alpha = ToByte(run.Tint.a);
     ++stats.DrawCalls;
     ++stats.UiDrawCalls;
     ++stats.UiTextRuns;
+    if (copies && alpha < 255) {
+      // Faded text (outlines and shadows are) blends faster with its alpha applied beforehand.
+      CopyRequest request;
+      request.Source = &image.Source;
+      request.Part = {0, 0, image.Width, image.Height};
+      request.Width = image.Width;
+      request.Height = image.Height;
+      request.Tint = {255, 255, 255, alpha};
+      copies->Draw(request, {at.x, at.y}, frame);
+      continue;
+    }
+    SDL_SetTextureColorMod(image.Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(image.Texture, alpha);
+    SDL_RenderCopy(renderer, image.Texture, nullptr, &at);
   }
 }
 
