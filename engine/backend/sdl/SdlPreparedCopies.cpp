@@ -97,28 +97,34 @@ bool PreparedCopies::MakeRoom(std::size_t wanted, long frame) {
   return bytes + wanted <= MemoryCap;
 }
 
-bool PreparedCopies::RenderToScratch(const CopyRequest& request, const Key& key, const Layout& layout) {
-  if (scratchWidth < layout.Area.w || scratchHeight < layout.Area.h) {
-    const int width = NextPowerOfTwo(std::max(layout.Area.w, scratchWidth));
-    const int height = NextPowerOfTwo(std::max(layout.Area.h, scratchHeight));
-    scratch.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-    if (!scratch) {
-      scratchWidth = scratchHeight = 0;
-      Log::Warning(std::string("[SDL] cannot create a scratch target: ") + SDL_GetError());
-      return false;
-    }
-    scratchWidth = width;
-    scratchHeight = height;
+bool PreparedCopies::EnsureScratch(const Layout& layout) {
+  if (scratchWidth >= layout.Area.w && scratchHeight >= layout.Area.h) return true;
+  const int width = NextPowerOfTwo(std::max(layout.Area.w, scratchWidth));
+  const int height = NextPowerOfTwo(std::max(layout.Area.h, scratchHeight));
+  scratch.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!scratch) {
+    scratchWidth = scratchHeight = 0;
+    Log::Warning(std::string("[SDL] cannot create a scratch target: ") + SDL_GetError());
+    return false;
   }
+  scratchWidth = width;
+  scratchHeight = height;
+  return true;
+}
+
+bool PreparedCopies::RenderInto(SDL_Texture* target, const CopyRequest& request, const Key& key, const Layout& layout) {
   SDL_Texture* source = request.Source->Copy;
-  SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
-  SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
-  if (SDL_SetRenderTarget(renderer, scratch.get()) != 0) return false;
-  // Cleared to transparent, then the copy written over it unblended, so the target holds the
-  // copy's own pixels, tint included, for blending later.
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderFillRect(renderer, &layout.Area);
+  if (SDL_SetRenderTarget(renderer, target) != 0) return false;
+  // The copy is written unblended, so the target holds its own pixels, tint included, for blending
+  // later; a turned copy does not cover its area, which is cleared to transparent first.
+  if (layout.Turned) {
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &layout.Area);
+    SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+  }
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(source, request.Tint.r, request.Tint.g, request.Tint.b);
   SDL_SetTextureAlphaMod(source, request.Tint.a);
@@ -134,51 +140,70 @@ bool PreparedCopies::RenderToScratch(const CopyRequest& request, const Key& key,
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(source, 255, 255, 255);
   SDL_SetTextureAlphaMod(source, 255);
-  SDL_SetRenderDrawBlendMode(renderer, drawBlend);
   return true;
 }
 
 const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, const Key& key, const Layout& layout,
                                                     long frame) {
-  if (!RenderToScratch(request, key, layout)) return nullptr;
+  Kept entry;
+  entry.LastUsed = frame;
+  if (!layout.Turned) {
+    // Upright, the copy fills its own target exactly.
+    entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.Width, key.Height));
+    if (!entry.Copy) {
+      Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
+      return nullptr;
+    }
+    const bool drawn = RenderInto(entry.Copy.get(), request, key, layout);
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (!drawn) return nullptr;
+    SDL_SetTextureBlendMode(entry.Copy.get(), layout.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entry.Extent = layout.Destination;
+    entry.Bytes = static_cast<std::size_t>(key.Width) * static_cast<std::size_t>(key.Height) * 4;
+  } else if (!TurnIntoKept(request, key, layout, entry)) {
+    return nullptr;
+  }
+  bytes += entry.Bytes;
+  ++made;
+  return &kept.emplace(key, std::move(entry)).first->second;
+}
+
+bool PreparedCopies::TurnIntoKept(const CopyRequest& request, const Key& key, const Layout& layout, Kept& entry) {
+  if (!EnsureScratch(layout) || !RenderInto(scratch.get(), request, key, layout)) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    return false;
+  }
   const SDL_Rect& area = layout.Area;
   readBack.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
   const bool read = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readBack.data(), area.w * 4) == 0;
   SDL_SetRenderTarget(renderer, nullptr);
-  if (!read) return nullptr;
+  if (!read) return false;
 
-  // A turned copy keeps only the box around its visible pixels.
-  SDL_Rect box = area;
-  if (layout.Turned) {
-    int left = area.w, top = area.h, right = -1, bottom = -1;
-    for (int y = 0; y < area.h; ++y) {
-      for (int x = 0; x < area.w; ++x) {
-        if ((readBack[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(x)] >> 24) == 0) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  // The copy keeps only the box around its visible pixels.
+  int left = area.w, top = area.h, right = -1, bottom = -1;
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      if ((readBack[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(x)] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
     }
-    box = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
   }
-  Kept entry;
-  entry.LastUsed = frame;
+  const SDL_Rect box = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
   entry.Extent = {box.x - layout.Destination.x, box.y - layout.Destination.y, box.w, box.h};
   if (box.w > 0) {
     entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h));
     if (!entry.Copy) {
       Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
-      return nullptr;
+      return false;
     }
     const std::uint32_t* first = readBack.data() + static_cast<std::size_t>(box.y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(box.x);
     SDL_UpdateTexture(entry.Copy.get(), nullptr, first, area.w * 4);
-    SDL_SetTextureBlendMode(entry.Copy.get(), layout.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(entry.Copy.get(), SDL_BLENDMODE_BLEND);
     entry.Bytes = static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4;
   }
-  bytes += entry.Bytes;
-  ++made;
-  return &kept.emplace(key, std::move(entry)).first->second;
+  return true;
 }
 
 void PreparedCopies::Blit(SDL_Texture* texture, const SDL_Rect& part, int x, int y) {
@@ -204,8 +229,9 @@ void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) 
     if (copy->Copy) Blit(copy->Copy.get(), {0, 0, copy->Extent.w, copy->Extent.h}, at.x + copy->Extent.x, at.y + copy->Extent.y);
     return;
   }
-  if (!RenderToScratch(request, key, layout)) return;
+  const bool drawn = EnsureScratch(layout) && RenderInto(scratch.get(), request, key, layout);
   SDL_SetRenderTarget(renderer, nullptr);
+  if (!drawn) return;
   SDL_SetTextureBlendMode(scratch.get(), layout.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Blit(scratch.get(), layout.Area, at.x - layout.Destination.x, at.y - layout.Destination.y);
 }

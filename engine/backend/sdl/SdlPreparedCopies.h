@@ -90,8 +90,12 @@ class PreparedCopies {
   static Layout LayoutOf(const CopyRequest& request, const Key& key);
   bool Admit(const Key& key);
   bool MakeRoom(std::size_t wanted, long frame);
-  bool RenderToScratch(const CopyRequest& request, const Key& key, const Layout& layout);
+  bool EnsureScratch(const Layout& layout);
+  // Draws the request into `target` as the layout places it; the target stays the renderer's.
+  bool RenderInto(SDL_Texture* target, const CopyRequest& request, const Key& key, const Layout& layout);
   const Kept* Prepare(const CopyRequest& request, const Key& key, const Layout& layout, long frame);
+  // A turned copy drawn in the scratch target and kept trimmed to its visible pixels.
+  bool TurnIntoKept(const CopyRequest& request, const Key& key, const Layout& layout, Kept& entry);
   void Blit(SDL_Texture* texture, const SDL_Rect& part, int x, int y);
 
   SDL_Renderer* renderer;
