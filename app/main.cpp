@@ -55,6 +55,7 @@ struct Options {
   float dpi = 0.0f;
   std::string exportAudio;
   PlatformOptions platform;
+  std::string renderer = "auto";
 };
 
 double Median(std::vector<double>& values) {
@@ -106,6 +107,9 @@ int RunWindow(const Options& options, int width, int height) {
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
+  window.Renderer = options.renderer == "software" ? Engine::SdlRenderer::Software
+                    : options.renderer == "opengl"  ? Engine::SdlRenderer::OpenGl
+                                                    : Engine::SdlRenderer::Auto;
   // Checked when the flags were read.
   if (const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea)) {
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
@@ -165,6 +169,10 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen")->group(window);
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data")->type_name("DIR")->group(window);
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached")->group(window);
+  app.add_option("--renderer", options.renderer, "auto (software when OpenGL is a software rasteriser), software or opengl")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"auto", "software", "opengl"}))
+      ->group(window);
   const char* phone = "Phone emulation";
   app.add_option("--safe-area", options.safeArea, "Safe-area insets in pixels, e.g. 0,88,0,34")->type_name("L,T,R,B")->check(Cli::SafeAreaText())->group(phone);
   app.add_option("--dpi", options.dpi, "Screen density (30..1000)")->type_name("N")->check(Cli::RealBetween(30.0, 1000.0))->group(phone);

@@ -127,22 +127,26 @@ struct Design {
   Color Outside;
 };
 
+const Design Designs[ThemeArt::Count] = {
+    {"Hexes", Hexes, HexColor(0xE0455E), HexColor(0x0B0E16)}, {"Grid", Grid, HexColor(0x35C2FF), HexColor(0x090F1C)},
+    {"Dots", Dots, HexColor(0xFF5FA2), HexColor(0x120A1A)},   {"Stone", Stone, HexColor(0xC8A25A), HexColor(0x1B1B1F)},
+    {"Grass", Grass, HexColor(0x8A5A2B), HexColor(0x1A3318)}, {"Space", Space, HexColor(0x8C6CFF), HexColor(0x04050B)},
+    {"Sand", Sand, HexColor(0x8C5A2E), HexColor(0x5E4526)},   {"Carbon", Carbon, HexColor(0xFF8A1F), HexColor(0x0C0D0F)},
+};
+
 }  // namespace
 
+ThemeArt::Theme ThemeArt::Generate(int index) {
+  const Design& design = Designs[std::clamp(index, 0, Count - 1)];
+  Canvas canvas(Size, Size);
+  canvas.Paint(design.Paint);
+  auto texture = canvas.ToTexture(SpriteName(design.Name), Engine::WrapMode::Repeat);
+  return {design.Name, Engine::Sprite::FromTexture(std::move(texture), PixelsPerUnit), design.Border, design.Outside};
+}
+
 std::vector<ThemeArt::Theme> ThemeArt::Generate() {
-  const Design designs[] = {
-      {"Hexes", Hexes, HexColor(0xE0455E), HexColor(0x0B0E16)}, {"Grid", Grid, HexColor(0x35C2FF), HexColor(0x090F1C)},
-      {"Dots", Dots, HexColor(0xFF5FA2), HexColor(0x120A1A)},   {"Stone", Stone, HexColor(0xC8A25A), HexColor(0x1B1B1F)},
-      {"Grass", Grass, HexColor(0x8A5A2B), HexColor(0x1A3318)}, {"Space", Space, HexColor(0x8C6CFF), HexColor(0x04050B)},
-      {"Sand", Sand, HexColor(0x8C5A2E), HexColor(0x5E4526)},   {"Carbon", Carbon, HexColor(0xFF8A1F), HexColor(0x0C0D0F)},
-  };
   std::vector<Theme> themes;
-  for (const Design& design : designs) {
-    Canvas canvas(Size, Size);
-    canvas.Paint(design.Paint);
-    auto texture = canvas.ToTexture(SpriteName(design.Name), Engine::WrapMode::Repeat);
-    themes.push_back({design.Name, Engine::Sprite::FromTexture(std::move(texture), PixelsPerUnit), design.Border, design.Outside});
-  }
+  for (int index = 0; index < Count; ++index) themes.push_back(Generate(index));
   return themes;
 }
 

@@ -18,6 +18,7 @@ namespace Art {
 class ThemeArt {
  public:
   static constexpr int Size = 128;
+  static constexpr int Count = 8;
   // One tile shows four world units across at scale 1.
   static constexpr float PixelsPerUnit = 32.0f;
 
@@ -30,6 +31,8 @@ class ThemeArt {
 
   ThemeArt() = delete;
 
+  // Theme `index` of 0..Count - 1, or all of them in order.
+  static Theme Generate(int index);
   static std::vector<Theme> Generate();
   static std::string SpriteName(const std::string& theme) { return "T_Theme_" + theme; }
 };

@@ -147,10 +147,11 @@ TEST_P(SdlRenderTest, TiledSpriteRepeatsFromItsCornerAndCutsTheLastTiles) {
   }
   EXPECT_THAT(view.At(*frame, {2.45f, 0}), NearColor(Black));
   EXPECT_THAT(view.At(*frame, {0.1f, 0.85f}), NearColor(Black));
-  EXPECT_EQ(view.backend->LastFrameStats().DrawCalls, 1);
+  // Batched, the tiles go in one call; as copies (the software renderer's), one copy a tile.
+  EXPECT_EQ(view.backend->LastFrameStats().DrawCalls, GetParam() == SdlSpritePath::Batched ? 1 : 5 * 2);
 }
 
-TEST_P(SdlRenderTest, ArenaFloorCoversTheViewInOneCall) {
+TEST_P(SdlRenderTest, ArenaFloorCoversTheViewAndOnlyTheFloor) {
   SpriteRenderer* floor = view.AddSprite(view.MakeSprite(SolidTexture(8, 8, GreenPixel)), {50, 50, 0});
   floor->DrawMode = SpriteDrawMode::Tiled;
   floor->Size = {100, 100};
@@ -161,10 +162,13 @@ TEST_P(SdlRenderTest, ArenaFloorCoversTheViewInOneCall) {
   for (int y = 0; y < OffscreenScene::Height; y += 7) {
     for (int x = 0; x < OffscreenScene::Width; x += 7) ASSERT_THAT(PixelAt(*frame, x, y), NearColor(GreenPixel)) << x << ", " << y;
   }
-  EXPECT_EQ(view.backend->LastFrameStats().DrawCalls, 1);
+  // Batched, one call; as copies, one a tile shown: tiles of 1.5 units over a view of 16 x 12
+  // units, cut at both ends, make 12 columns of 8.
+  EXPECT_EQ(view.backend->LastFrameStats().DrawCalls, GetParam() == SdlSpritePath::Batched ? 1 : 12 * 8);
   EXPECT_EQ(view.backend->LastFrameStats().Sprites, 1);
 
-  // At the floor's bottom-left corner (-25, -25) only the upper right quarter of the view is floor.
+  // At the floor's bottom-left corner (-25, -25) only the upper right quarter of the view is floor;
+  // the rest shows the background, not what the frame before left there.
   view.CameraComponent->GetTransform().SetPosition({-25, -25, 0});
   frame = view.Render();
   EXPECT_THAT(view.At(*frame, {-24, -24}), NearColor(GreenPixel));

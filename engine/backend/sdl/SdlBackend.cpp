@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlRendererChoice.h"
 #include "engine/backend/sdl/SdlSceneDrawer.h"
 #include "engine/backend/sdl/WindowFit.h"
 #include "engine/backend/sdl/WindowMemory.h"
@@ -189,12 +190,12 @@ bool SdlBackend::Parts::Open(const Options& options) {
   const int h = options.Height > 0 ? options.Height : DefaultHeight;
   dpiOverride = options.Dpi;
   safeArea = options.SafeArea;
+  std::string why = "offscreen";
   if (offscreen) {
     target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target) renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
   } else if (OpenWindow(options)) {
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    renderer = Sdl::CreateRenderer(window.get(), options.Renderer, why);
   }
   if (!renderer) {
     Log::Warning(std::string("[SDL] cannot open a renderer: ") + SDL_GetError());
@@ -211,14 +212,14 @@ bool SdlBackend::Parts::Open(const Options& options) {
   SdlSpritePath path = options.SpritePath;
   if (path == SdlSpritePath::Auto) path = rendererName == "software" ? SdlSpritePath::Copies : SdlSpritePath::Batched;
   const std::filesystem::path fontFile = options.FontFile.empty() ? Sdl::FontSet::BundledFile() : options.FontFile;
-  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path, fontFile);
+  drawer = std::make_unique<Sdl::SceneDrawer>(renderer.get(), path, options.PreparedCopies, fontFile);
   InstallFontMetrics(fontFile);
   // SDL starts with text input on where there is a keyboard; it stays off until a field wants it.
   textInputOn = SDL_IsTextInputActive() == SDL_TRUE;
   FollowTextInputWanted();
   UpdateScreen();
-  Log::Info("[SDL] " + rendererName + " renderer, " + std::to_string(width) + "x" + std::to_string(height) +
-            (offscreen ? " offscreen" : (vsync ? ", vsync" : "")));
+  Log::Info("[SDL] " + rendererName + " renderer (" + why + "), " + std::to_string(width) + "x" + std::to_string(height) +
+            (vsync ? ", vsync" : ""));
   return true;
 }
 

@@ -20,12 +20,18 @@ struct SdlFrameStats {
   int UiTextRuns = 0;       // UI text runs drawn, shadow and outline copies included
   int TextureUploads = 0;   // textures uploaded to the renderer during the frame
   int TextsRasterised = 0;  // strings rasterised during the frame, world and UI (the rest came from the cache)
+  int CopiesPrepared = 0;   // prepared copies made and kept during the frame (software renderer)
 };
 
 // How plain sprites reach the renderer: batched into one geometry call per run of sprites that
 // share a texture, or one copy each. SDL's software renderer rasterises rotated triangles slowly
 // and does better with copies; GPU renderers do better with batches. `Auto` picks by renderer.
 enum class SdlSpritePath { Auto, Batched, Copies };
+
+// Which SDL renderer draws a window: `Auto` takes the accelerated one unless it is OpenGL on a
+// software rasteriser (Mesa's llvmpipe and the like, as under Xvfb), which costs more than SDL's
+// own software renderer; `Software` and `OpenGl` ask for that one.
+enum class SdlRenderer { Auto, Software, OpenGl };
 
 // The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer (the world, then
 // the canvas UI over it), SDL input as engine pointers, keys, gamepads, the back key and text
@@ -56,6 +62,11 @@ class SdlBackend : public Backend {
     std::function<Rect(int width, int height)> SafeArea;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
+    // On SDL's software renderer, draw sprites and UI rectangles from prepared copies (stretched,
+    // turned and tinted once); off, every copy goes through SDL as it comes (to compare the two).
+    bool PreparedCopies = true;
+    // The window's renderer (offscreen is always SDL's software renderer).
+    SdlRenderer Renderer = SdlRenderer::Auto;
     // The TrueType font for world and UI text; empty: the one installed with the game
     // (`Sdl::FontSet::BundledFile`).
     std::filesystem::path FontFile;

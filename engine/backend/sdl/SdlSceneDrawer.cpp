@@ -16,10 +16,38 @@ namespace {
 constexpr long EvictionInterval = 60;
 constexpr long TextureKeepFrames = 600;
 constexpr long TextKeepFrames = 300;
+constexpr long CopyKeepFrames = 1800;
 // A tiled sprite whose tiles shrink below a pixel would otherwise emit millions of quads.
 constexpr long MaximumTilesPerItem = 1 << 16;
 
 SDL_Color ToSdlColor(Color tint) { return {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}; }
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Whether world text could reach the view before it is rasterised: a line is at most one font
+// size high plus its spacing and each byte at most one font size wide. Size tags may make a line
+// larger than that, so such text is not judged before it is rasterised.
+bool MayReach(const TextMesh& mesh, float& halfWidth, float& halfHeight) {
+  if (mesh.RichText && mesh.Text.find("<size=") != std::string::npos) return false;
+  std::size_t lines = 1;
+  std::size_t longest = 0;
+  std::size_t current = 0;
+  for (const char c : mesh.Text) {
+    if (c == '\n') {
+      ++lines;
+      current = 0;
+    } else {
+      longest = std::max(longest, ++current);
+    }
+  }
+  const float line = mesh.CharacterSize * static_cast<float>(mesh.FontSize);
+  halfWidth = 0.5f * static_cast<float>(longest) * line;
+  halfHeight = 0.75f * static_cast<float>(lines) * line;
+  return true;
+}
 
 }  // namespace
 
@@ -30,27 +58,37 @@ SceneDrawer::Uv SceneDrawer::UvOf(const Sprite& sprite) {
   return {r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h};
 }
 
-SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, std::filesystem::path fontFile)
-    : renderer(r), spritePath(path), textures(r), texts(r, std::move(fontFile)), ui(r, textures, texts) {
-  SDL_RendererInfo info{};
-  softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, bool prepareCopies, std::filesystem::path fontFile)
+    : renderer(r),
+      spritePath(path),
+      softwareRenderer(IsSoftware(r)),
+      preparedCopies(prepareCopies && softwareRenderer && path == SdlSpritePath::Copies),
+      textures(r),
+      copies(r),
+      texts(r, std::move(fontFile)),
+      ui(r, textures, texts, preparedCopies ? &copies : nullptr) {}
 
 void SceneDrawer::Draw(const Scene& scene, int width, int height) {
   ++frame;
   stats = {};
   const long uploadsBefore = textures.Uploads();
   const long rasterisedBefore = texts.Rasterised();
+  const long preparedBefore = copies.Made();
 
   const Camera* camera = scene.MainCamera();
-  const SDL_Color background = ToSdlColor(camera ? camera->Background : Color::Black());
-  SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
-  SDL_RenderClear(renderer);
-  if (camera && camera->OrthographicSize > 0.0f && height > 0) {
+  const bool world = camera && camera->OrthographicSize > 0.0f && height > 0;
+  if (world) {
     const Vector3 eye = camera->Position();
     view = {eye.x, eye.y, static_cast<float>(height) / (2.0f * camera->OrthographicSize), static_cast<float>(width),
             static_cast<float>(height)};
     drawList.Build(scene);
+  }
+  if (!world || drawList.Items().empty() || !FloorCoversView(drawList.Items().front())) {
+    const SDL_Color background = ToSdlColor(camera ? camera->Background : Color::Black());
+    SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(renderer);
+  }
+  if (world) {
     for (const DrawItem& item : drawList.Items()) {
       if (item.SpriteSource) {
         DrawSprite(item);
@@ -60,14 +98,16 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     }
     Flush();
   }
-  ui.Draw(scene, height, frame, stats);
+  ui.Draw(scene, width, height, frame, stats);
 
   if (frame % EvictionInterval == 0) {
     textures.Evict(frame, TextureKeepFrames);
     texts.Evict(frame, TextKeepFrames);
+    copies.Evict(frame, CopyKeepFrames);
   }
   stats.TextureUploads = static_cast<int>(textures.Uploads() - uploadsBefore);
   stats.TextsRasterised = static_cast<int>(texts.Rasterised() - rasterisedBefore);
+  stats.CopiesPrepared = static_cast<int>(copies.Made() - preparedBefore);
 }
 
 SceneDrawer::Placement SceneDrawer::PlaceItem(const DrawItem& item) const {
@@ -99,13 +139,48 @@ bool SceneDrawer::IsOnScreen(const Placement& placement, const Box& box) const {
   return minX < maxX && minY < maxY && maxX > 0.0f && minX < view.Width && maxY > 0.0f && minY < view.Height;
 }
 
-void SceneDrawer::DrawSprite(const DrawItem& item) {
+SceneDrawer::Box SceneDrawer::BoxOf(const DrawItem& item) {
   const Sprite& sprite = *item.SpriteSource;
-  SDL_Texture* texture = textures.Get(sprite.GetTexture(), frame);
-  if (!texture) return;
   const Vector2 size = item.DrawMode == SpriteDrawMode::Simple ? sprite.Size() : item.Size;
   const Vector2 pivot = sprite.Pivot();
-  const Box box{-pivot.x * size.x, -pivot.y * size.y, (1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y};
+  return {-pivot.x * size.x, -pivot.y * size.y, (1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y};
+}
+
+bool SceneDrawer::FloorCoversView(const DrawItem& item) {
+  if (!preparedCopies || !item.SpriteSource || item.DrawMode != SpriteDrawMode::Tiled || ToByte(item.Tint.a) != 255) return false;
+  const Placement placement = PlaceItem(item);
+  if (placement.XAxisY != 0.0f || placement.YAxisX != 0.0f || placement.XAxisX <= 0.0f || placement.YAxisY >= 0.0f) return false;
+  if (!textures.Upload(item.SpriteSource->GetTexture(), frame).Opaque) return false;
+  const Box box = BoxOf(item);
+  const TileRange tiles = VisibleTiles(*item.SpriteSource, placement, box);
+  if (tiles.Empty()) return false;
+  // Upright, the columns' pixel spans are the same in every row and the rows' in every column; the
+  // copies are placed and sized by truncation, as SDL does, so spans may leave a pixel between them.
+  int reach = 0;
+  for (long column = tiles.FirstColumn; column < tiles.LastColumn; ++column) {
+    const Box tile = TileBox(tiles, box, column, tiles.FirstRow);
+    const float left = placement.Map(tile.Left, tile.Top).x;
+    const int x = static_cast<int>(left);
+    if (x > reach) return false;
+    reach = std::max(reach, x + static_cast<int>(placement.Map(tile.Right, tile.Top).x - left));
+  }
+  if (static_cast<float>(reach) < view.Width) return false;
+  reach = 0;
+  for (long row = tiles.LastRow - 1; row >= tiles.FirstRow; --row) {
+    const Box tile = TileBox(tiles, box, tiles.FirstColumn, row);
+    const float top = placement.Map(tile.Left, tile.Top).y;
+    const int y = static_cast<int>(top);
+    if (y > reach) return false;
+    reach = std::max(reach, y + static_cast<int>(placement.Map(tile.Left, tile.Bottom).y - top));
+  }
+  return static_cast<float>(reach) >= view.Height;
+}
+
+void SceneDrawer::DrawSprite(const DrawItem& item) {
+  const Sprite& sprite = *item.SpriteSource;
+  const UploadedTexture& texture = textures.Upload(sprite.GetTexture(), frame);
+  if (!texture.Copy) return;
+  const Box box = BoxOf(item);
   const Placement placement = PlaceItem(item);
   if (!IsOnScreen(placement, box)) return;
   ++stats.Sprites;
@@ -114,10 +189,7 @@ void SceneDrawer::DrawSprite(const DrawItem& item) {
   switch (item.DrawMode) {
     case SpriteDrawMode::Simple:
       if (spritePath == SdlSpritePath::Copies) {
-        const Rect r = sprite.TextureRect();
-        const SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                              static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
-        Copy(texture, &source, item, placement, box, tint);
+        CopySprite(texture, sprite, item, placement, box, tint);
       } else {
         AddQuad(texture, placement, box, UvOf(sprite), tint);
       }
@@ -133,6 +205,11 @@ void SceneDrawer::DrawSprite(const DrawItem& item) {
 
 void SceneDrawer::DrawText(const DrawItem& item) {
   const TextMesh& mesh = *item.Text;
+  const Placement placement = PlaceItem(item);
+  // Name plates of snakes far off screen are not rasterised at all.
+  float reachX = 0.0f;
+  float reachY = 0.0f;
+  if (MayReach(mesh, reachX, reachY) && !IsOnScreen(placement, {-reachX, -reachY, reachX, reachY})) return;
   const TextImage& image = texts.Get(mesh, frame);
   if (!image.Texture) return;
   // The image is rasterised at the mesh's font size; scale it so one line is CharacterSize x FontSize.
@@ -140,13 +217,12 @@ void SceneDrawer::DrawText(const DrawItem& item) {
   const float halfWidth = 0.5f * static_cast<float>(image.Width) * unitsPerTexel;
   const float halfHeight = 0.5f * static_cast<float>(image.Height) * unitsPerTexel;
   const Box box{-halfWidth, -halfHeight, halfWidth, halfHeight};
-  const Placement placement = PlaceItem(item);
   if (!IsOnScreen(placement, box)) return;
   ++stats.Texts;
-  Copy(image.Texture, nullptr, item, placement, box, {255, 255, 255, ToByte(item.Tint.a)});
+  Copy(image.Texture, nullptr, DestinationOf(item, placement, box), {255, 255, 255, ToByte(item.Tint.a)});
 }
 
-void SceneDrawer::AddSliced(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box,
+void SceneDrawer::AddSliced(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box,
                             SDL_Color tint) {
   const Rect r = sprite.TextureRect();
   const SpriteBorder border = sprite.Border();
@@ -182,11 +258,11 @@ void SceneDrawer::AddSliced(SDL_Texture* texture, const Sprite& sprite, const Pl
   }
 }
 
-void SceneDrawer::AddTiled(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box,
-                           SDL_Color tint) {
-  const Vector2 tile = sprite.Size();
+SceneDrawer::TileRange SceneDrawer::VisibleTiles(const Sprite& sprite, const Placement& placement, const Box& box) const {
+  TileRange tiles;
+  tiles.Tile = sprite.Size();
   const float det = placement.XAxisX * placement.YAxisY - placement.YAxisX * placement.XAxisY;
-  if (tile.x <= 0.0f || tile.y <= 0.0f || det == 0.0f) return;
+  if (tiles.Tile.x <= 0.0f || tiles.Tile.y <= 0.0f || det == 0.0f) return tiles;
 
   // The part of the box the target shows: the target's corners taken back into local units.
   float minX = box.Right, maxX = box.Left, minY = box.Top, maxY = box.Bottom;
@@ -202,40 +278,75 @@ void SceneDrawer::AddTiled(SDL_Texture* texture, const Sprite& sprite, const Pla
     maxY = std::max(maxY, y);
   }
   // Tiles start at the box's bottom-left corner; the last column and row are cut at the box's edge.
-  const long columns = static_cast<long>(std::ceil((box.Right - box.Left) / tile.x));
-  const long rows = static_cast<long>(std::ceil((box.Top - box.Bottom) / tile.y));
-  const long firstColumn = std::max(0L, static_cast<long>(std::floor((minX - box.Left) / tile.x)));
-  const long lastColumn = std::min(columns, static_cast<long>(std::ceil((maxX - box.Left) / tile.x)));
-  const long firstRow = std::max(0L, static_cast<long>(std::floor((minY - box.Bottom) / tile.y)));
-  const long lastRow = std::min(rows, static_cast<long>(std::ceil((maxY - box.Bottom) / tile.y)));
-  if (firstColumn >= lastColumn || firstRow >= lastRow) return;
-  if ((lastColumn - firstColumn) * (lastRow - firstRow) > MaximumTilesPerItem) return;
+  const long columns = static_cast<long>(std::ceil((box.Right - box.Left) / tiles.Tile.x));
+  const long rows = static_cast<long>(std::ceil((box.Top - box.Bottom) / tiles.Tile.y));
+  tiles.FirstColumn = std::max(0L, static_cast<long>(std::floor((minX - box.Left) / tiles.Tile.x)));
+  tiles.LastColumn = std::min(columns, static_cast<long>(std::ceil((maxX - box.Left) / tiles.Tile.x)));
+  tiles.FirstRow = std::max(0L, static_cast<long>(std::floor((minY - box.Bottom) / tiles.Tile.y)));
+  tiles.LastRow = std::min(rows, static_cast<long>(std::ceil((maxY - box.Bottom) / tiles.Tile.y)));
+  if (!tiles.Empty() && (tiles.LastColumn - tiles.FirstColumn) * (tiles.LastRow - tiles.FirstRow) > MaximumTilesPerItem) {
+    tiles.LastColumn = tiles.FirstColumn;
+  }
+  return tiles;
+}
 
+SceneDrawer::Box SceneDrawer::TileBox(const TileRange& tiles, const Box& box, long column, long row) {
+  return {box.Left + static_cast<float>(column) * tiles.Tile.x, box.Bottom + static_cast<float>(row) * tiles.Tile.y,
+          std::min(box.Left + static_cast<float>(column + 1) * tiles.Tile.x, box.Right),
+          std::min(box.Bottom + static_cast<float>(row + 1) * tiles.Tile.y, box.Top)};
+}
+
+void SceneDrawer::AddTiled(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box,
+                           SDL_Color tint) {
+  const TileRange tiles = VisibleTiles(sprite, placement, box);
+  if (tiles.Empty()) return;
   const Uv whole = UvOf(sprite);
-  for (long row = firstRow; row < lastRow; ++row) {
-    const float bottom = box.Bottom + static_cast<float>(row) * tile.y;
-    const float top = std::min(box.Bottom + static_cast<float>(row + 1) * tile.y, box.Top);
-    const float shownV = (top - bottom) / tile.y * (whole.Bottom - whole.Top);
-    for (long column = firstColumn; column < lastColumn; ++column) {
-      const float left = box.Left + static_cast<float>(column) * tile.x;
-      const float right = std::min(box.Left + static_cast<float>(column + 1) * tile.x, box.Right);
-      const float shownU = (right - left) / tile.x * (whole.Right - whole.Left);
-      AddQuad(texture, placement, {left, bottom, right, top}, {whole.Left, whole.Bottom - shownV, whole.Left + shownU, whole.Bottom},
-              tint);
+  for (long row = tiles.FirstRow; row < tiles.LastRow; ++row) {
+    for (long column = tiles.FirstColumn; column < tiles.LastColumn; ++column) {
+      const Box tile = TileBox(tiles, box, column, row);
+      const float shownU = (tile.Right - tile.Left) / tiles.Tile.x * (whole.Right - whole.Left);
+      const float shownV = (tile.Top - tile.Bottom) / tiles.Tile.y * (whole.Bottom - whole.Top);
+      AddQuad(texture, placement, tile, {whole.Left, whole.Bottom - shownV, whole.Left + shownU, whole.Bottom}, tint);
     }
   }
 }
 
-void SceneDrawer::AddQuad(SDL_Texture* texture, const Placement& placement, const Box& box, const Uv& uv, SDL_Color tint) {
+void SceneDrawer::AddQuad(const UploadedTexture& uploaded, const Placement& placement, const Box& box, const Uv& uv,
+                          SDL_Color tint) {
+  const SDL_FPoint topLeft = placement.Map(box.Left, box.Top);
+  const SDL_FPoint topRight = placement.Map(box.Right, box.Top);
+  const SDL_FPoint bottomRight = placement.Map(box.Right, box.Bottom);
+  const SDL_FPoint bottomLeft = placement.Map(box.Left, box.Bottom);
+  const bool upright = topLeft.x == bottomLeft.x && topLeft.y == topRight.y && bottomRight.x == topRight.x &&
+                       bottomRight.y == bottomLeft.y && topLeft.x < topRight.x && topLeft.y < bottomLeft.y;
+  if (preparedCopies && upright) {
+    // The copy SDL's software renderer would make of these two triangles, from the same numbers.
+    Flush();
+    const float w = static_cast<float>(uploaded.Width);
+    const float h = static_cast<float>(uploaded.Height);
+    SDL_Rect part{static_cast<int>(uv.Left * w), static_cast<int>(uv.Top * h), 0, 0};
+    part.w = static_cast<int>(uv.Right * w - static_cast<float>(part.x));
+    part.h = static_cast<int>(uv.Bottom * h - static_cast<float>(part.y));
+    const SDL_Rect bounds{0, 0, uploaded.Width, uploaded.Height};
+    const SDL_FRect destination{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    const SDL_FRect target{0.0f, 0.0f, view.Width, view.Height};
+    if (!SDL_IntersectRect(&part, &bounds, &part) || !SDL_HasIntersectionF(&destination, &target)) return;
+    CopyRequest request;
+    request.Source = &uploaded;
+    request.Part = part;
+    request.Width = static_cast<int>(destination.w);
+    request.Height = static_cast<int>(destination.h);
+    request.Tint = tint;
+    copies.Draw(request, {static_cast<int>(destination.x), static_cast<int>(destination.y)}, frame);
+    ++stats.DrawCalls;
+    return;
+  }
+  SDL_Texture* texture = uploaded.Copy;
   if (texture != batchTexture) {
     Flush();
     batchTexture = texture;
   }
   const int first = static_cast<int>(vertices.size());
-  const SDL_FPoint topLeft = placement.Map(box.Left, box.Top);
-  const SDL_FPoint topRight = placement.Map(box.Right, box.Top);
-  const SDL_FPoint bottomRight = placement.Map(box.Right, box.Bottom);
-  const SDL_FPoint bottomLeft = placement.Map(box.Left, box.Bottom);
   vertices.push_back({topLeft, tint, {uv.Left, uv.Top}});
   vertices.push_back({topRight, tint, {uv.Right, uv.Top}});
   vertices.push_back({bottomRight, tint, {uv.Right, uv.Bottom}});
@@ -252,9 +363,7 @@ void SceneDrawer::AddQuad(SDL_Texture* texture, const Placement& placement, cons
   for (const int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(first + corner);
 }
 
-void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* source, const DrawItem& item, const Placement& placement,
-                       const Box& box, SDL_Color tint) {
-  Flush();
+SceneDrawer::Destination SceneDrawer::DestinationOf(const DrawItem& item, const Placement& placement, const Box& box) const {
   const float ppu = view.PixelsPerUnit;
   const float sx = std::abs(item.Scale.x) * ppu;
   const float sy = std::abs(item.Scale.y) * ppu;
@@ -263,16 +372,53 @@ void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* source, const DrawI
   // SDL turns the copy about `pivot`, measured from the destination's top-left corner; a mirrored
   // copy has the item's origin mirrored inside it too.
   const SDL_FPoint pivot{(flipX ? box.Right : -box.Left) * sx, (flipY ? -box.Bottom : box.Top) * sy};
-  const SDL_FRect destination{placement.OriginX - pivot.x, placement.OriginY - pivot.y, (box.Right - box.Left) * sx, (box.Top - box.Bottom) * sy};
+  // Counter-clockwise in the world is clockwise on a screen whose y grows downwards.
+  return {{placement.OriginX - pivot.x, placement.OriginY - pivot.y, (box.Right - box.Left) * sx, (box.Top - box.Bottom) * sy},
+          pivot,
+          -static_cast<double>(item.Rotation),
+          (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0)};
+}
+
+void SceneDrawer::CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item,
+                             const Placement& placement, const Box& box, SDL_Color tint) {
+  const Rect r = sprite.TextureRect();
+  SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
+                  static_cast<int>(std::lround(r.height))};
+  const Destination destination = DestinationOf(item, placement, box);
+  if (!preparedCopies) {
+    Copy(texture.Copy, &source, destination, tint);
+    return;
+  }
+  const SDL_Rect bounds{0, 0, texture.Width, texture.Height};
+  if (!SDL_IntersectRect(&source, &bounds, &source)) return;
+  CopyRequest request;
+  request.Source = &texture;
+  request.Part = source;
+  request.Width = static_cast<int>(destination.Rect.w);
+  request.Height = static_cast<int>(destination.Rect.h);
+  request.Tint = tint;
+  // A round sprite shown whole, square and turned about its centre looks the same upright.
+  const bool centred = box.Left == -box.Right && box.Bottom == -box.Top;
+  const bool round = texture.RoundSymmetric && centred && request.Width == request.Height && source.w == texture.Width &&
+                     source.h == texture.Height;
+  if (!round) {
+    request.Angle = destination.Angle;
+    request.Pivot = destination.Pivot;
+    request.Flip = destination.Flip;
+  }
+  copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
+  ++stats.DrawCalls;
+}
+
+void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint) {
+  Flush();
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  // Counter-clockwise in the world is clockwise on a screen whose y grows downwards.
-  const double angle = -static_cast<double>(item.Rotation);
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0 && std::fmod(angle, 360.0) == 0.0) {
-    SDL_RenderCopyF(renderer, texture, source, &destination);
+  if (destination.Flip == 0 && std::fmod(destination.Angle, 360.0) == 0.0) {
+    SDL_RenderCopyF(renderer, texture, source, &destination.Rect);
   } else {
-    SDL_RenderCopyExF(renderer, texture, source, &destination, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer, texture, source, &destination.Rect, destination.Angle, &destination.Pivot,
+                      static_cast<SDL_RendererFlip>(destination.Flip));
   }
   ++stats.DrawCalls;
 }

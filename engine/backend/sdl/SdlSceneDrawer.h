@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlPreparedCopies.h"
 #include "engine/backend/sdl/SdlTextCache.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 #include "engine/backend/sdl/SdlUiDrawer.h"
@@ -15,12 +16,17 @@ namespace Engine::Sdl {
 // Turns a scene's draw list into SDL draw calls on one renderer: the main camera maps world units
 // to pixels (world y up, pixels y down), sprites become quads (nine-sliced or tiled as their mode
 // asks) batched while they share a texture, world text is drawn from the text cache; then the
-// canvas UI on top, sharing both caches.
+// canvas UI on top, sharing the caches.
+//
+// On SDL's software renderer with the copies path, sprites and upright quads are drawn as prepared
+// copies (see `PreparedCopies`); a round sprite is drawn upright however it is turned, and an opaque
+// floor that covers the whole view saves the clear.
 class SceneDrawer {
  public:
-  SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, std::filesystem::path fontFile);
+  SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, bool prepareCopies, std::filesystem::path fontFile);
 
-  // Clears to the camera's background and draws the scene onto a target of `width` x `height` pixels.
+  // Clears to the camera's background (unless the floor covers the view) and draws the scene onto a
+  // target of `width` x `height` pixels.
   void Draw(const Scene& scene, int width, int height);
   const SdlFrameStats& Stats() const { return stats; }
 
@@ -48,23 +54,45 @@ class SceneDrawer {
   struct Uv {
     float Left, Top, Right, Bottom;
   };
+  // The tiles of a tiled sprite that the target shows: columns and rows from the first up to (not
+  // including) the last, counted from the box's bottom-left corner.
+  struct TileRange {
+    Vector2 Tile;
+    long FirstColumn = 0, LastColumn = 0, FirstRow = 0, LastRow = 0;
+    bool Empty() const { return FirstColumn >= LastColumn || FirstRow >= LastRow; }
+  };
+  // A copy as SDL_RenderCopyExF takes it.
+  struct Destination {
+    SDL_FRect Rect;
+    SDL_FPoint Pivot;
+    double Angle;
+    int Flip;
+  };
 
   static Uv UvOf(const Sprite& sprite);
   Placement PlaceItem(const DrawItem& item) const;
+  static Box BoxOf(const DrawItem& item);
+  static Box TileBox(const TileRange& tiles, const Box& box, long column, long row);
   bool IsOnScreen(const Placement& placement, const Box& box) const;
+  TileRange VisibleTiles(const Sprite& sprite, const Placement& placement, const Box& box) const;
+  bool FloorCoversView(const DrawItem& item);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item);
-  void AddSliced(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
-  void AddTiled(SDL_Texture* texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
-  void AddQuad(SDL_Texture* texture, const Placement& placement, const Box& box, const Uv& uv, SDL_Color tint);
-  void Copy(SDL_Texture* texture, const SDL_Rect* source, const DrawItem& item, const Placement& placement, const Box& box,
-            SDL_Color tint);
+  void AddSliced(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
+  void AddTiled(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box, SDL_Color tint);
+  void AddQuad(const UploadedTexture& texture, const Placement& placement, const Box& box, const Uv& uv, SDL_Color tint);
+  Destination DestinationOf(const DrawItem& item, const Placement& placement, const Box& box) const;
+  void CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item, const Placement& placement,
+                  const Box& box, SDL_Color tint);
+  void Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint);
   void Flush();
 
   SDL_Renderer* renderer;
   SdlSpritePath spritePath;  // Batched or Copies
-  bool softwareRenderer = false;
+  bool softwareRenderer;
+  bool preparedCopies;  // the software renderer on the copies path
   TextureCache textures;
+  PreparedCopies copies;
   TextCache texts;
   UiDrawer ui;
   DrawList drawList;

@@ -53,9 +53,9 @@ TextCache::Entry TextCache::Rasterise(const KeyView& key, Color tint) {
   TTF_Font* base = fonts.Get(key.FontSize, key.Bold);
   if (!base) return entry;
   const int lineTexels = TTF_FontLineSkip(base);
-  ParseRichText(key.Text, key.Rich, {tint.r, tint.g, tint.b, 1.0f}, key.FontSize, runs);
+  SplitIntoRuns(key, tint);
   int ascent = TTF_FontAscent(base);
-  SurfacePtr surface = RenderLines(runs, key.Bold, lineTexels, ascent);
+  SurfacePtr surface = RenderLines(runs, lineTexels, ascent);
   if (!surface) return entry;
   entry.Owned.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
   if (!entry.Owned) {
@@ -64,11 +64,31 @@ TextCache::Entry TextCache::Rasterise(const KeyView& key, Color tint) {
   }
   SDL_SetTextureBlendMode(entry.Owned.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.Owned.get(), SDL_ScaleModeLinear);
-  entry.Image = {entry.Owned.get(), surface->w, surface->h, static_cast<float>(lineTexels), ascent};
+  entry.Image = {entry.Owned.get(), surface->w, surface->h, static_cast<float>(lineTexels), ascent, {}};
+  entry.Image.Source = {entry.Owned.get(), nextId++, 0, surface->w, surface->h, false, false, true};
   return entry;
 }
 
-SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, bool bold, int emptyLineTexels, int& firstAscent) {
+void TextCache::SplitIntoRuns(const KeyView& key, Color tint) {
+  RichText::Parse(key.Text, key.Rich, spans);
+  runs.clear();
+  int line = 0;
+  for (const RichTextSpan& span : spans) {
+    const Color spanTint = span.HasTint ? span.Tint : Color{tint.r, tint.g, tint.b, 1.0f};
+    const int size = span.Size > 0 ? span.Size : key.FontSize;
+    std::string_view rest = key.Text.substr(span.Offset, span.Length);
+    for (;;) {
+      const std::size_t feed = rest.find('\n');
+      // Empty runs are left out, so an empty line has no run.
+      if (feed != 0 && !rest.empty()) runs.push_back({rest.substr(0, feed), spanTint, size, key.Bold || span.Bold, line});
+      if (feed == std::string_view::npos) break;
+      ++line;
+      rest.remove_prefix(feed + 1);
+    }
+  }
+}
+
+SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels, int& firstAscent) {
   if (textRuns.empty()) return nullptr;
   struct Piece {
     SurfacePtr Surface;
@@ -83,7 +103,7 @@ SurfacePtr TextCache::RenderLines(const std::vector<TextRun>& textRuns, bool bol
   std::vector<Piece> pieces;
   std::vector<LineBox> lines(static_cast<std::size_t>(textRuns.back().Line) + 1);
   for (const TextRun& run : textRuns) {
-    TTF_Font* font = fonts.Get(run.Size, bold);
+    TTF_Font* font = fonts.Get(run.Size, run.Bold);
     if (!font) continue;
     runText.assign(run.Text);
     SurfacePtr rendered(TTF_RenderUTF8_Blended(font, runText.c_str(), ToSdlColor(run.Tint)));

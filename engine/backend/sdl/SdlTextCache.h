@@ -7,10 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/sdl/RichText.h"
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RichText.h"
 
 namespace Engine::Sdl {
 
@@ -23,6 +24,8 @@ struct TextImage {
   float LineTexels = 1.0f;
   // Texels from the top edge down to the first line's baseline.
   int Ascent = 0;
+  // The texture as prepared copies take it, under an id of its own.
+  UploadedTexture Source;
 };
 
 // Text rasterised with SDL_ttf, one font object per pixel size, and kept per (text, font size,
@@ -79,17 +82,30 @@ class TextCache {
     TextImage Image;
     long LastUsed = 0;
   };
+  // A stretch of the text in one style on line `Line` (0 = first), as it is rasterised.
+  struct TextRun {
+    std::string_view Text;
+    Color Tint;
+    int Size = 0;
+    bool Bold = false;
+    int Line = 0;
+  };
 
   const TextImage& Find(const KeyView& key, Color tint, long frame);
   Entry Rasterise(const KeyView& key, Color tint);
-  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, bool bold, int emptyLineTexels, int& firstAscent);
+  // The rich-text spans of `key` cut at line feeds, with the text's own style where a span has none.
+  void SplitIntoRuns(const KeyView& key, Color tint);
+  SurfacePtr RenderLines(const std::vector<TextRun>& textRuns, int emptyLineTexels, int& firstAscent);
 
   SDL_Renderer* renderer;
   FontSet fonts;
   std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
+  std::vector<RichTextSpan> spans;
   std::vector<TextRun> runs;
   std::string runText;
   long rasterised = 0;
+  // Ids for the rasterised strings, apart from those of engine textures.
+  std::uint64_t nextId = std::uint64_t{1} << 63;
 };
 
 }  // namespace Engine::Sdl

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/backend/sdl/TexelShape.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Sdl {
@@ -17,7 +18,9 @@ SDL_ScaleMode ScaleModeOf(FilterMode filter) {
 
 }  // namespace
 
-SDL_Texture* TextureCache::Get(const Texture& texture, long frame) {
+SDL_Texture* TextureCache::Get(const Texture& texture, long frame) { return Upload(texture, frame).Copy; }
+
+const UploadedTexture& TextureCache::Upload(const Texture& texture, long frame) {
   auto [found, inserted] = entries.try_emplace(texture.Id());
   Entry& entry = found->second;
   entry.LastUsed = frame;
@@ -25,22 +28,23 @@ SDL_Texture* TextureCache::Get(const Texture& texture, long frame) {
     entry.Copy.reset(SDL_CreateTexture(renderer, UploadFormat, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height()));
     if (!entry.Copy) {
       Log::Warning("[SDL] cannot create a texture for \"" + texture.Name() + "\": " + SDL_GetError());
-      return nullptr;
+      return missing;
     }
     SDL_SetTextureBlendMode(entry.Copy.get(), SDL_BLENDMODE_BLEND);
     entry.Filter = texture.Filter;
     SDL_SetTextureScaleMode(entry.Copy.get(), ScaleModeOf(entry.Filter));
     Upload(texture, entry);
   } else if (!entry.Copy) {
-    return nullptr;
-  } else if (entry.Version != texture.Version()) {
+    return missing;
+  } else if (entry.Info.Version != texture.Version()) {
     Upload(texture, entry);
   }
   if (entry.Filter != texture.Filter) {
     entry.Filter = texture.Filter;
     SDL_SetTextureScaleMode(entry.Copy.get(), ScaleModeOf(entry.Filter));
+    entry.Info.Smooth = entry.Filter != FilterMode::Point;
   }
-  return entry.Copy.get();
+  return entry.Info;
 }
 
 void TextureCache::Upload(const Texture& texture, Entry& entry) {
@@ -49,7 +53,8 @@ void TextureCache::Upload(const Texture& texture, Entry& entry) {
   SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels(), pitch, UploadFormat,
                     staging.data(), pitch);
   SDL_UpdateTexture(entry.Copy.get(), nullptr, staging.data(), pitch);
-  entry.Version = texture.Version();
+  entry.Info = {entry.Copy.get(),       texture.Id(),        texture.Version(), texture.Width(), texture.Height(),
+                TexelShape::IsOpaque(texture), TexelShape::IsRoundSymmetric(texture), entry.Filter != FilterMode::Point};
   ++uploads;
 }
 

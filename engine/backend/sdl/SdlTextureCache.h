@@ -9,6 +9,22 @@
 
 namespace Engine::Sdl {
 
+// The renderer's copy of an engine texture and what its pixels were found to be at upload.
+struct UploadedTexture {
+  SDL_Texture* Copy = nullptr;
+  std::uint64_t Id = 0;
+  std::uint32_t Version = 0;
+  int Width = 0;
+  int Height = 0;
+  // Every texel fully opaque: drawn without blending, it looks the same.
+  bool Opaque = false;
+  // Square, and the same turned by any angle about its centre (a disc, a ring, a soft dot), so a
+  // turned copy looks like an upright one.
+  bool RoundSymmetric = false;
+  // Sampled smoothly when stretched (bilinear), else the nearest texel.
+  bool Smooth = true;
+};
+
 // The renderer's copies of engine textures, keyed by `Texture::Id`. A texture is uploaded the first
 // time it is drawn and again only when its `Version` changes; copies not drawn for a while are
 // dropped, which also frees the copies of textures the game has destroyed.
@@ -18,6 +34,8 @@ class TextureCache {
 
   // The renderer's copy of `texture`, uploaded if needed; null when SDL cannot create it.
   SDL_Texture* Get(const Texture& texture, long frame);
+  // The same with what is known about its pixels; `Copy` is null when SDL cannot create it.
+  const UploadedTexture& Upload(const Texture& texture, long frame);
   // Drops copies not used since `frame - unusedFrames`.
   void Evict(long frame, long unusedFrames);
 
@@ -26,7 +44,7 @@ class TextureCache {
  private:
   struct Entry {
     TexturePtr Copy;
-    std::uint32_t Version = 0;
+    UploadedTexture Info;
     FilterMode Filter = FilterMode::Bilinear;
     long LastUsed = 0;
   };
@@ -36,6 +54,7 @@ class TextureCache {
   SDL_Renderer* renderer;
   std::unordered_map<std::uint64_t, Entry> entries;
   std::vector<std::uint8_t> staging;
+  UploadedTexture missing;
   long uploads = 0;
 };
 

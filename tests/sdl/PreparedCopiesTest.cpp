@@ -1,0 +1,180 @@
+#include "engine/backend/sdl/SdlPreparedCopies.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "OffscreenScene.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace Engine::SdlTest {
+namespace {
+
+using Sdl::CopyRequest;
+
+constexpr int Side = 96;
+
+// A 32 x 32 texture with a soft round dot in the middle and a red bar on its left edge, so that
+// stretching, turning and blending all show.
+std::shared_ptr<Texture> PatternTexture() {
+  auto texture = std::make_shared<Texture>("Pattern", 32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float dx = static_cast<float>(x) - 15.5f;
+      const float dy = static_cast<float>(y) - 15.5f;
+      const float fade = std::clamp(15.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      const auto alpha = static_cast<std::uint8_t>(x < 4 ? 255 : 255.0f * fade);
+      texture->SetPixel(x, y, x < 4 ? 255 : 40, static_cast<std::uint8_t>(8 * y), 200, alpha);
+    }
+  }
+  texture->MarkChanged();
+  return texture;
+}
+
+// A software renderer on its own image, a grey background, and the copies under test.
+class PreparedCopiesTest : public ::testing::Test {
+ protected:
+  PreparedCopiesTest()
+      : target(SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(target.get())),
+        textures(renderer.get()),
+        copies(renderer.get()) {}
+
+  void SetUp() override {
+    ASSERT_NE(renderer, nullptr);
+    source = &textures.Upload(*texture, 1);
+    ASSERT_NE(source->Copy, nullptr);
+  }
+
+  void ClearGrey() {
+    SDL_SetRenderDrawColor(renderer.get(), 90, 100, 110, 255);
+    SDL_RenderClear(renderer.get());
+  }
+
+  std::vector<std::uint8_t> Pixels() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Side * Side * 4));
+    SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), Side * 4);
+    return pixels;
+  }
+
+  // What SDL draws for the request when it gets it directly.
+  std::vector<std::uint8_t> DrawnBySdl(const CopyRequest& request, SDL_Point at) {
+    ClearGrey();
+    SDL_SetTextureColorMod(source->Copy, request.Tint.r, request.Tint.g, request.Tint.b);
+    SDL_SetTextureAlphaMod(source->Copy, request.Tint.a);
+    const SDL_FRect destination{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(request.Width),
+                                static_cast<float>(request.Height)};
+    SDL_RenderCopyExF(renderer.get(), source->Copy, &request.Part, &destination, request.Angle, &request.Pivot,
+                      static_cast<SDL_RendererFlip>(request.Flip));
+    SDL_SetTextureColorMod(source->Copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source->Copy, 255);
+    return Pixels();
+  }
+
+  std::vector<std::uint8_t> DrawnPrepared(const CopyRequest& request, SDL_Point at, long frame) {
+    ClearGrey();
+    copies.Draw(request, at, frame);
+    return Pixels();
+  }
+
+  CopyRequest Request(int width, int height, double angle, SDL_Color tint) const {
+    CopyRequest request;
+    request.Source = source;
+    request.Part = {0, 0, 32, 32};
+    request.Width = width;
+    request.Height = height;
+    request.Angle = angle;
+    request.Pivot = {static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f};
+    request.Tint = tint;
+    return request;
+  }
+
+  static int LargestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+  }
+
+  std::shared_ptr<Texture> texture = PatternTexture();
+  Sdl::SurfacePtr target;
+  Sdl::RendererPtr renderer;
+  Sdl::TextureCache textures;
+  Sdl::PreparedCopies copies;
+  const Sdl::UploadedTexture* source = nullptr;
+};
+
+TEST_F(PreparedCopiesTest, DrawsWhatSdlDrawsBeforeAndAfterTheCopyIsKept) {
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    double Angle;
+    SDL_Color Tint;
+    int Tolerance;  // levels: a tint is applied before blending, which rounds a level or two apart
+  };
+  for (const Case& c : {Case{"same size", 32, 32, 0.0, {255, 255, 255, 255}, 0}, Case{"stretched", 57, 41, 0.0, {255, 255, 255, 255}, 0},
+                        Case{"turned on a step", 50, 50, 30.0, {255, 255, 255, 255}, 0},
+                        Case{"tinted and faded", 45, 45, 0.0, {255, 128, 40, 160}, 2},
+                        Case{"turned and tinted", 40, 60, -64.0, {90, 255, 200, 255}, 2}}) {
+    SCOPED_TRACE(c.Name);
+    const CopyRequest request = Request(c.Width, c.Height, c.Angle, c.Tint);
+    const SDL_Point at{17, 9};
+    const auto expected = DrawnBySdl(request, at);
+    const long madeBefore = copies.Made();
+    const auto first = DrawnPrepared(request, at, 1);  // asked for once: through the scratch target
+    EXPECT_EQ(copies.Made(), madeBefore);
+    const auto kept = DrawnPrepared(request, at, 2);  // asked for again: kept
+    EXPECT_EQ(copies.Made(), madeBefore + 1);
+    EXPECT_EQ(first, kept) << "the kept copy draws the same pixels as the scratch";
+    EXPECT_LE(LargestDifference(expected, kept), c.Tolerance);
+  }
+}
+
+TEST_F(PreparedCopiesTest, TurnsRoundToTheirStepAndShareOneCopy) {
+  const CopyRequest a = Request(48, 48, 29.4, {255, 255, 255, 255});
+  const CopyRequest b = Request(48, 48, 30.6, {255, 255, 255, 255});
+  DrawnPrepared(a, {20, 20}, 1);
+  const auto viaA = DrawnPrepared(a, {20, 20}, 2);
+  const auto viaB = DrawnPrepared(b, {20, 20}, 3);
+  EXPECT_EQ(copies.Made(), 1);
+  EXPECT_EQ(copies.Count(), 1u);
+  EXPECT_EQ(viaA, viaB);
+  EXPECT_EQ(viaA, DrawnBySdl(Request(48, 48, 30.0, {255, 255, 255, 255}), {20, 20}));
+}
+
+TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
+  for (const int size : {20, 30, 40}) {
+    for (const long frame : {1L, 2L}) copies.Draw(Request(size, size, 0.0, {255, 255, 255, 255}), {0, 0}, frame);
+  }
+  ASSERT_EQ(copies.Count(), 3u);
+  EXPECT_EQ(copies.Bytes(), std::size_t{(20 * 20 + 30 * 30 + 40 * 40) * 4});
+  copies.Draw(Request(30, 30, 0.0, {255, 255, 255, 255}), {0, 0}, 500);
+  copies.Evict(600, 300);
+  EXPECT_EQ(copies.Count(), 1u) << "only the copy drawn within the keep time stays";
+  EXPECT_EQ(copies.Bytes(), std::size_t{30 * 30 * 4});
+  copies.Evict(2000, 300);
+  EXPECT_EQ(copies.Count(), 0u);
+  EXPECT_EQ(copies.Bytes(), 0u);
+}
+
+TEST_F(PreparedCopiesTest, SteadyFramesAllocateNothing) {
+  // Kept copies, turned, stretched and tinted ones among them; SDL's own allocations count too
+  // under the sanitizers. (A copy asked for only once goes through the scratch target, where SDL
+  // makes its temporary surfaces as it always did.)
+  auto frame = [&](long number) {
+    ClearGrey();
+    for (int i = 0; i < 12; ++i) copies.Draw(Request(24 + i, 24 + i, 10.0 * i, {255, 200, 100, 255}), {i * 5, i * 3}, number);
+    SDL_RenderFlush(renderer.get());
+  };
+  for (long number = 1; number <= 60; ++number) frame(number);
+  Testing::AllocationCounter counter;
+  for (long number = 61; number <= 90; ++number) frame(number);
+  EXPECT_EQ(counter.Count(), 0);
+}
+
+}  // namespace
+}  // namespace Engine::SdlTest
