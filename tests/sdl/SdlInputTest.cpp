@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OffscreenScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 
@@ -245,6 +246,25 @@ TEST_F(SdlInputTest, FocusLossEndsAHeldMouse) {
   Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 60);  // the late release changes nothing
   NextFrame();
   EXPECT_TRUE(Input::Pointers().empty());
+}
+
+TEST_F(SdlInputTest, AMinimisedOrBackgroundWindowPausesTheAudioUntilItReturns) {
+  Audio::Reset();
+  auto window = [this](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    Post(event);
+    NextFrame();
+    return Audio::IsPaused();
+  };
+  EXPECT_FALSE(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_FOCUS_GAINED)) << "still minimised";
+  EXPECT_FALSE(window(SDL_WINDOWEVENT_RESTORED));
+  Audio::Reset();
 }
 
 TEST_F(SdlInputTest, QuitAndWindowCloseAskToQuit) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlFontSet.h"
 #include "engine/backend/sdl/SdlHandles.h"
@@ -78,6 +79,7 @@ struct SdlBackend::Parts {
   void WaitForFrameTime();
   void NoteFrameTime(double seconds);
   void Handle(const SDL_Event& event);
+  void FollowWindowForAudio(Uint8 windowEvent);
   void HandleKey(const SDL_KeyboardEvent& key);
   void FollowTextInputWanted();
   Vector2 MousePoint(int x, int y) const;
@@ -113,6 +115,8 @@ struct SdlBackend::Parts {
 
   bool mouseHeld = false;
   Vector2 mousePosition;
+  bool minimized = false;
+  bool focused = true;
   std::vector<Finger> fingers;
 };
 
@@ -238,6 +242,18 @@ void SdlBackend::Parts::ReleaseFinger(SDL_TouchID touch, SDL_FingerID id) {
   std::erase_if(fingers, [&](const Finger& f) { return f.Touch == touch && f.Id == id; });
 }
 
+// A minimised window, or one in the background, is silent until it returns.
+void SdlBackend::Parts::FollowWindowForAudio(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+    case SDL_WINDOWEVENT_RESTORED: minimized = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    default: return;
+  }
+  Audio::SetPaused(minimized || !focused);
+}
+
 void SdlBackend::Parts::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -251,6 +267,7 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
         mouseHeld = false;
         Input::PointerUp(0, mousePosition);
       }
+      FollowWindowForAudio(event.window.event);
       break;
     case SDL_KEYDOWN:
       HandleKey(event.key);
