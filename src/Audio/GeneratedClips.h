@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Art {
+class SoundLibrary;
+}
+
+namespace Audio {
+
+class GameAudio;
+
+// Gives every clip of the library to the audio.
+void UseGeneratedClips(GameAudio& audio, const Art::SoundLibrary& sounds);
+
+// Hands the generated sounds to the game's audio as soon as they are ready (they are made in the
+// background at start-up), then switches itself off.
+class GeneratedClips : public Engine::Component {
+ public:
+  void Update() override;
+
+  GameAudio* audio = nullptr;
+};
+
+}  // namespace Audio
