@@ -9,13 +9,16 @@
 namespace Engine {
 
 // Runs frames of one scene on a backend. One frame, in this order:
-//   1. the backend reports input and the frame time; the clocks advance;
+//   1. the backend reports input and the frame time; the clocks advance; work posted to the
+//      MainThreadQueue runs;
 //   2. Start for components that have not started yet;
 //   3. Update for every active component;
 //   4. routines whose wait is over resume;
 //   5. LateUpdate for every active component;
 //   6. objects destroyed during the frame are freed;
 //   7. the backend presents the scene; input of the frame is retired.
+// While the window is minimised (`WindowState`) a frame only takes the backend's events: the
+// clocks stand still and no component runs.
 class Runtime {
  public:
   explicit Runtime(std::unique_ptr<Backend> backend);
