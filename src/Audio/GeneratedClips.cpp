@@ -2,6 +2,8 @@
 
 #include "Art/SoundLibrary.h"
 #include "Audio/GameAudio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace Audio {
 
@@ -14,6 +16,14 @@ void UseGeneratedClips(GameAudio& audio, const Art::SoundLibrary& sounds) {
   audio.deathClip = sounds.DeathClip;
   audio.clickClip = sounds.ClickClip;
   audio.reviveClip = sounds.ReviveClip;
+}
+
+GameAudio* GeneratedClips::Install(Engine::Scene& scene) {
+  Art::SoundLibrary::GenerateInBackground();
+  Engine::GameObject* object = scene.CreateObject("GameAudio");
+  auto* audio = object->AddComponent<GameAudio>();
+  object->AddComponent<GeneratedClips>()->audio = audio;
+  return audio;
 }
 
 void GeneratedClips::Update() {

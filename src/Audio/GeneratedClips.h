@@ -6,6 +6,10 @@ namespace Art {
 class SoundLibrary;
 }
 
+namespace Engine {
+class Scene;
+}
+
 namespace Audio {
 
 class GameAudio;
@@ -17,6 +21,10 @@ void UseGeneratedClips(GameAudio& audio, const Art::SoundLibrary& sounds);
 // background at start-up), then switches itself off.
 class GeneratedClips : public Engine::Component {
  public:
+  // The scene's audio: a "GameAudio" object that gets the generated sounds once they are made (the
+  // work starts now, in the background).
+  static GameAudio* Install(Engine::Scene& scene);
+
   void Update() override;
 
   GameAudio* audio = nullptr;
