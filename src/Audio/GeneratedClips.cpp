@@ -18,10 +18,11 @@ void UseGeneratedClips(GameAudio& audio, const Art::SoundLibrary& sounds) {
   audio.reviveClip = sounds.ReviveClip;
 }
 
-GameAudio* GeneratedClips::Install(Engine::Scene& scene) {
+GameAudio* GeneratedClips::Install(Engine::Scene& scene, const Gameplay::Arena& arena) {
   Art::SoundLibrary::GenerateInBackground();
   Engine::GameObject* object = scene.CreateObject("GameAudio");
   auto* audio = object->AddComponent<GameAudio>();
+  audio->arena = &arena;
   object->AddComponent<GeneratedClips>()->audio = audio;
   return audio;
 }

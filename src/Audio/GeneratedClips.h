@@ -10,6 +10,10 @@ namespace Engine {
 class Scene;
 }
 
+namespace Gameplay {
+class Arena;
+}
+
 namespace Audio {
 
 class GameAudio;
@@ -21,9 +25,9 @@ void UseGeneratedClips(GameAudio& audio, const Art::SoundLibrary& sounds);
 // background at start-up), then switches itself off.
 class GeneratedClips : public Engine::Component {
  public:
-  // The scene's audio: a "GameAudio" object that gets the generated sounds once they are made (the
-  // work starts now, in the background).
-  static GameAudio* Install(Engine::Scene& scene);
+  // The scene's audio, following the arena's player: a "GameAudio" object that gets the generated
+  // sounds once they are made (the work starts now, in the background).
+  static GameAudio* Install(Engine::Scene& scene, const Gameplay::Arena& arena);
 
   void Update() override;
 

@@ -5,8 +5,7 @@
 #include <limits>
 
 #include "Audio/GameAudio.h"
-#include "Core/ArenaBounds.h"
-#include "Core/GameFlowController.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/PelletField.h"
@@ -164,7 +163,6 @@ void SnakeActor::Tick() {
         boostTimer = 0.15f;
         Score -= 1 + Score / 1000;
         RecalculateSize();
-        if (IsPlayer) Core::GameFlowController::CurrentScore = Score;
       }
     }
   }
@@ -179,7 +177,7 @@ void SnakeActor::Tick() {
   }
   lastHeading = Heading;
 
-  if (!Core::ArenaBounds::Contains(HeadPosition, 0.0f)) IsDead = true;
+  if (!Gameplay::ArenaBounds::Contains(HeadPosition, 0.0f)) IsDead = true;
 
   RenderBody();
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Audio/GameAudio.h"
-#include "Core/GameFlowController.h"
 #include "Gameplay/Pellet.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
@@ -60,7 +59,6 @@ void SnakeHead::ConsumePellets(const std::vector<Pellet*>& foods) {
     PelletConsumption& record = FreeConsumption();
     owner->Score += 1;
     owner->RecalculateSize();
-    if (owner->IsPlayer) Core::GameFlowController::CurrentScore = owner->Score;
     record.Active = true;
     record.Target = *food;
     record.Start = (*food)->Position;

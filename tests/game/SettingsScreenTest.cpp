@@ -70,7 +70,7 @@ TEST_F(SettingsScreenTest, SchemeIdsSelectStoreHighlightAndLog) {
     logged.clear();
     screen->SelectControlScheme(c.id);
     EXPECT_EQ(ControlScheme::Current(), c.mode);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(ControlScheme::KeyControlScheme, -1), static_cast<int>(c.mode));
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("control_scheme", -1), static_cast<int>(c.mode));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], std::make_pair(std::string("control_scheme"), std::string(c.value)));
     EXPECT_FLOAT_EQ(Opacity(screen->swipeCard), c.mode == ControlScheme::Mode::Arrow ? 1.0f : SettingsScreen::UnselectedAlpha);
