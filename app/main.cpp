@@ -120,7 +120,10 @@ int RunWindow(const Options& options, int width, int height) {
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
-  if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
+  if (!window.Offscreen) {
+    Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
+    Engine::Audio::PauseWithWindow();
+  }
   Engine::Runtime runtime(std::move(backend));
   std::unique_ptr<PlatformServices> services;
   bool quit = false;

@@ -12,6 +12,7 @@
 
 #include "Art/SoundLibrary.h"
 #include "Audio/GameAudio.h"
+#include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/openal/OpenAlOutput.h"
@@ -39,15 +40,7 @@ void AudioFollowerFrame(benchmark::State& state) {
   {
     Engine::Scene scene;
     auto* audio = scene.CreateObject("GameAudio")->AddComponent<Audio::GameAudio>();
-    const Art::SoundLibrary& sounds = Art::SoundLibrary::Get();
-    audio->menuMusic = sounds.MenuMusic;
-    audio->gameMusic = sounds.GameMusic;
-    audio->eatClips = sounds.EatClips;
-    audio->boostClip = sounds.BoostClip;
-    audio->killClip = sounds.KillClip;
-    audio->deathClip = sounds.DeathClip;
-    audio->clickClip = sounds.ClickClip;
-    audio->reviveClip = sounds.ReviveClip;
+    Audio::UseGeneratedClips(*audio, Art::SoundLibrary::Get());
     scene.StartPending();
 
     constexpr Core::GameState cycle[] = {Core::GameState::Menu, Core::GameState::Playing, Core::GameState::Dead,

@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/SilentAudioOutput.h"
+#include "engine/core/WindowState.h"
 
 namespace Engine {
 
@@ -16,5 +17,12 @@ void Audio::Install(std::shared_ptr<AudioOutput> output) { Current() = output ? 
 void Audio::Reset() { Install(nullptr); }
 
 AudioOutput& Audio::Output() { return *Current(); }
+
+void Audio::PauseWithWindow() {
+  static int token = 0;
+  WindowState::Unsubscribe(token);
+  token = WindowState::Subscribe([] { SetPaused(WindowState::IsMinimised() || !WindowState::HasFocus()); });
+  SetPaused(WindowState::IsMinimised() || !WindowState::HasFocus());
+}
 
 }  // namespace Engine

@@ -16,6 +16,9 @@ class Audio {
   // The global pause (the window minimised or in the background).
   static void SetPaused(bool paused) { Output().SetPaused(paused); }
   static bool IsPaused() { return Output().IsPaused(); }
+  // From now on the global pause follows the window: paused while it is minimised or has lost the
+  // focus, resumed when it is back.
+  static void PauseWithWindow();
 };
 
 }  // namespace Engine

@@ -8,10 +8,24 @@
 
 namespace Art {
 
-const SoundLibrary& SoundLibrary::Get() {
-  static const std::unique_ptr<SoundLibrary> library = Generate();
-  return *library;
+namespace {
+
+std::shared_future<std::shared_ptr<const SoundLibrary>>& Pending() {
+  static std::shared_future<std::shared_ptr<const SoundLibrary>> pending =
+      std::async(std::launch::async, [] { return std::shared_ptr<const SoundLibrary>(SoundLibrary::Generate()); }).share();
+  return pending;
 }
+
+}  // namespace
+
+void SoundLibrary::GenerateInBackground() { Pending(); }
+
+const SoundLibrary* SoundLibrary::IfReady() {
+  const auto& pending = Pending();
+  return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? pending.get().get() : nullptr;
+}
+
+const SoundLibrary& SoundLibrary::Get() { return *Pending().get(); }
 
 std::unique_ptr<SoundLibrary> SoundLibrary::Generate() { return std::unique_ptr<SoundLibrary>(new SoundLibrary()); }
 

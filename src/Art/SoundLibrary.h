@@ -9,10 +9,15 @@ class AudioClip;
 
 namespace Art {
 
-// Every generated sound of the game, made once on first use and kept for the whole run: the two
-// music loops and the effects. The pieces render side by side on worker threads.
+// Every generated sound of the game, made once and kept for the whole run: the two music loops and
+// the effects. The pieces render side by side on worker threads. The game starts the work in the
+// background at start-up (`GenerateInBackground`) and takes the clips once they are ready
+// (`IfReady`), so the first frames do not wait for them; `Get` waits.
 class SoundLibrary {
  public:
+  static void GenerateInBackground();
+  // The library once generated, else null (and the work is started if it was not).
+  static const SoundLibrary* IfReady();
   static const SoundLibrary& Get();
   // A fresh set of every clip (what `Get` makes the first time).
   static std::unique_ptr<SoundLibrary> Generate();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "Core/GameFlowController.h"
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
+#include "Gameplay/MatchSession.h"
 #include "Gameplay/SnakeActor.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
@@ -16,12 +17,17 @@ namespace Audio {
 
 namespace {
 
-// 1 or 0 from the store; anything else (another type reads as the default) counts as on.
-int ReadSwitch(const char* key) { return Engine::PlayerPrefs::GetInt(key, 1) == 0 ? 0 : 1; }
+using Gameplay::GameState;
+using Keys = Settings::PlayerPrefsKeys;
 
-void WriteSwitch(const char* key, int& cache, bool on) {
+GameState CurrentState() { return Gameplay::MatchSession::Current().State(); }
+
+// 1 or 0 from the store; anything else (another type reads as the default) counts as on.
+int ReadSwitch(const Settings::Key<int>& key) { return Engine::PlayerPrefs::GetInt(key.Name, key.Default) == 0 ? 0 : 1; }
+
+void WriteSwitch(const Settings::Key<int>& key, int& cache, bool on) {
   cache = on ? 1 : 0;
-  Engine::PlayerPrefs::SetInt(key, cache);
+  Engine::PlayerPrefs::SetInt(key.Name, cache);
   Engine::PlayerPrefs::Save();
 }
 
@@ -32,18 +38,18 @@ void GameAudio::Play(Sfx effect) {
 }
 
 bool GameAudio::MusicOn() {
-  if (musicEnabled < 0) musicEnabled = ReadSwitch(MusicEnabledKey);
+  if (musicEnabled < 0) musicEnabled = ReadSwitch(Keys::MusicEnabled);
   return musicEnabled == 1;
 }
 
-void GameAudio::SetMusicOn(bool on) { WriteSwitch(MusicEnabledKey, musicEnabled, on); }
+void GameAudio::SetMusicOn(bool on) { WriteSwitch(Keys::MusicEnabled, musicEnabled, on); }
 
 bool GameAudio::SoundOn() {
-  if (soundEnabled < 0) soundEnabled = ReadSwitch(SoundEnabledKey);
+  if (soundEnabled < 0) soundEnabled = ReadSwitch(Keys::SoundEnabled);
   return soundEnabled == 1;
 }
 
-void GameAudio::SetSoundOn(bool on) { WriteSwitch(SoundEnabledKey, soundEnabled, on); }
+void GameAudio::SetSoundOn(bool on) { WriteSwitch(Keys::SoundEnabled, soundEnabled, on); }
 
 void GameAudio::ResetCaches() { musicEnabled = soundEnabled = -1; }
 
@@ -55,9 +61,6 @@ void GameAudio::Awake() {
     player->SetVolume(0.0f);
   }
   for (Engine::AudioSource*& player : effects) player = GetGameObject().AddComponent<Engine::AudioSource>();
-  if (!matchDirector) {
-    if (Engine::GameObject* found = GetScene().Find("MatchDirector")) matchDirector = found->GetComponent<Core::MatchDirector>();
-  }
 }
 
 void GameAudio::Start() {
@@ -66,7 +69,7 @@ void GameAudio::Start() {
       if (auto* button = dynamic_cast<Engine::Button*>(component.get())) button->OnClick.AddListener([] { Play(Sfx::Click); });
     }
   }
-  lastState = Core::GameFlowController::State();
+  lastState = CurrentState();
 }
 
 void GameAudio::OnDestroy() {
@@ -80,16 +83,16 @@ void GameAudio::Update() {
 }
 
 void GameAudio::FollowState() {
-  const Core::GameState state = Core::GameFlowController::State();
+  const GameState state = CurrentState();
   if (state == lastState) return;
-  if (state == Core::GameState::Dead) PlayEffect(Sfx::Death);
-  else if (lastState == Core::GameState::Dead && state == Core::GameState::Playing) PlayEffect(Sfx::Revive);
+  if (state == GameState::Dead) PlayEffect(Sfx::Death);
+  else if (lastState == GameState::Dead && state == GameState::Playing) PlayEffect(Sfx::Revive);
   lastState = state;
 }
 
 void GameAudio::FollowBoost() {
-  const Gameplay::SnakeActor* player = matchDirector ? matchDirector->Arena.Player : nullptr;
-  if (Core::GameFlowController::State() != Core::GameState::Playing || !player || !player->IsBoosting) {
+  const Gameplay::SnakeActor* player = arena ? arena->Player : nullptr;
+  if (CurrentState() != GameState::Playing || !player || !player->IsBoosting) {
     playerWasBoosting = false;
     return;
   }
@@ -102,8 +105,8 @@ void GameAudio::FollowBoost() {
 }
 
 void GameAudio::FollowMusic() {
-  const Core::GameState state = Core::GameFlowController::State();
-  const bool inMatch = state == Core::GameState::Playing || state == Core::GameState::Dead;
+  const GameState state = CurrentState();
+  const bool inMatch = state == GameState::Playing || state == GameState::Dead;
   const Clip& wanted = inMatch ? gameMusic : menuMusic;
   if (wanted && music[activeMusic]->Clip() != wanted.get()) {
     activeMusic = 1 - activeMusic;
@@ -111,7 +114,7 @@ void GameAudio::FollowMusic() {
     music[activeMusic]->Play();
   }
   float target = MusicOn() ? musicVolume : 0.0f;
-  if (state == Core::GameState::Dead) target *= deathMusicDuck;
+  if (state == GameState::Dead) target *= deathMusicDuck;
   // A full fade takes crossfadeSeconds; the two players cross-fade when the piece changes.
   const float step = Engine::Time::UnscaledDeltaTime() / std::max(crossfadeSeconds, 0.01f) * std::max(musicVolume, 0.01f);
   for (int i = 0; i < 2; ++i) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Audio/Sfx.h"
-#include "Core/GameState.h"
+#include "Gameplay/GameState.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -14,8 +14,8 @@ class AudioClip;
 class AudioSource;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
+namespace Gameplay {
+class Arena;
 }
 
 namespace Audio {
@@ -30,8 +30,6 @@ class GameAudio : public Engine::Component {
  public:
   using Clip = std::shared_ptr<const Engine::AudioClip>;
   static constexpr int EffectVoices = 6;
-  static constexpr const char* MusicEnabledKey = "music_enabled";
-  static constexpr const char* SoundEnabledKey = "sound_enabled";
 
   static GameAudio* Instance() { return instance; }
   // Plays on the instance if there is one.
@@ -60,8 +58,8 @@ class GameAudio : public Engine::Component {
   float effectsVolume = 0.8f;
   float eatMinInterval = 0.07f;
   float boostCooldown = 0.6f;
-  // Found in the scene at creation when not set.
-  Core::MatchDirector* matchDirector = nullptr;
+  // The running arena, for the player's boost (set by the scene).
+  const Gameplay::Arena* arena = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -93,7 +91,7 @@ class GameAudio : public Engine::Component {
   float lastBoostTime = -10.0f;
   int eatPitchStep = 0;
   bool playerWasBoosting = false;
-  Core::GameState lastState = Core::GameState::Menu;
+  Gameplay::GameState lastState = Gameplay::GameState::Menu;
   // Private, so the eat sounds' variety never shifts the game's seeded random sequence.
   std::minstd_rand random{0x5EED};
 };

@@ -4,14 +4,13 @@
 
 #include "Ads/AdsManager.h"
 #include "Core/ArenaLife.h"
-#include "Gameplay/ArenaTuning.h"
-#include "Gameplay/ArenaTuning.h"
 #include "Core/MatchDirector.h"
-#include "Settings/StoredSettings.h"
 #include "Core/PlayerSkillRating.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Gameplay/SnakeActor.h"
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
+#include "Settings/StoredSettings.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/ControlScheme.h"
 #include "UI/Controls/ControlSideToggle.h"
@@ -19,13 +18,16 @@
 #include "UI/LeaderboardPanel.h"
 #include "UI/MessageToast.h"
 #include "UI/PreparingArenaOverlay.h"
+#include "UI/SettingsScreen.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -80,6 +82,33 @@ void GameFlowController::Awake() {
   ApplyRemoteConfig();
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
+  if (settingsPanel) settingsPanel->Alpha = 0.0f;
+}
+
+// The settings page shows the preview snake on its stage beside the arena; the camera goes there
+// and comes back when the page closes.
+void GameFlowController::SettingsCommand(bool open) {
+  if (open && State() == GameState::Menu) {
+    if (matchDirector) {
+      if (!matchDirector->Arena.PreviewSnake) matchDirector->SpawnPreviewSnake();
+      matchDirector->previewSnakeName = PlayerName();
+    }
+    SetState(GameState::Settings);
+    if (Engine::Camera* camera = GetScene().MainCamera()) {
+      menuCameraPosition = camera->GetTransform().Position();
+      camera->GetTransform().SetPosition({200.0f, 0.0f, -10.0f});
+      if (matchDirector) matchDirector->UpdateVisibleBounds();
+    }
+    if (settings) settings->Open();
+    if (settingsSideToggle) settingsSideToggle->ApplySavedSide();
+  } else if (!open && State() == GameState::Settings) {
+    SetState(GameState::Menu);
+    if (Engine::Camera* camera = GetScene().MainCamera()) {
+      camera->GetTransform().SetPosition(menuCameraPosition);
+      if (matchDirector) matchDirector->UpdateVisibleBounds();
+    }
+    if (settings) settings->Close();
+  }
 }
 
 void GameFlowController::ApplyRemoteConfig() {
@@ -104,6 +133,8 @@ void GameFlowController::Toast(const std::string& text) const {
 void GameFlowController::HandleCommand(const std::string& command) {
   if (command == "CycleControls") {
     if (State() == GameState::Playing) CycleControls();
+  } else if (command == "OpenSettings" || command == "CloseSettings") {
+    SettingsCommand(command == "OpenSettings");
   } else if (command == "StartMatch") {
     if (State() == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
   } else if (command == "StartOnlineMatch") {
@@ -237,6 +268,10 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
+  if (State() == GameState::Settings) {
+    SettingsCommand(false);
+    return;
+  }
   if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     bigSnakeOffer->Hide();
@@ -249,6 +284,7 @@ void GameFlowController::HandleBackKey() {
 void GameFlowController::FadePanels() {
   Fade(menuPanel, State() == GameState::Menu);
   Fade(hudPanel, State() == GameState::Playing);
+  Fade(settingsPanel, State() == GameState::Settings);
 }
 
 void GameFlowController::OnPlayerDied() {

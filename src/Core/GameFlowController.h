@@ -24,6 +24,7 @@ class GamesSchedule;
 
 namespace UI {
 class ContinueOfferPanel;
+class SettingsScreen;
 class MessageToast;
 namespace Controls {
 class ControlSideToggle;
@@ -61,6 +62,9 @@ class GameFlowController : public Engine::Component {
   // Set in the scene; every page but the menu and the HUD may be missing.
   Engine::CanvasGroup* menuPanel = nullptr;
   Engine::CanvasGroup* hudPanel = nullptr;
+  Engine::CanvasGroup* settingsPanel = nullptr;
+  UI::SettingsScreen* settings = nullptr;
+  UI::Controls::ControlSideToggle* settingsSideToggle = nullptr;
   MatchDirector* matchDirector = nullptr;
   Engine::InputField* playerNameInput = nullptr;
   UI::ContinueOfferPanel* continueOffer = nullptr;
@@ -111,6 +115,7 @@ class GameFlowController : public Engine::Component {
   void EndMatch();
   void OnMatchEnded();
   void HandleBackKey();
+  void SettingsCommand(bool open);
   void FadePanels();
   void WatchConnection();
   void Toast(const std::string& text) const;
@@ -129,6 +134,7 @@ class GameFlowController : public Engine::Component {
   float nextConnectionCheck = 0.0f;
   bool lostConnection = false;
   GameState previousState = GameState::Menu;
+  Engine::Vector3 menuCameraPosition;
   UI::MatchLabels labels;
   std::unique_ptr<Services::GamesSchedule> interstitialSchedule;
   std::unique_ptr<Services::GamesSchedule> bigSnakeSchedule;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "Audio/GameAudio.h"
 #include "Gameplay/ArenaBounds.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
@@ -234,7 +235,10 @@ void SnakeActor::Translate(float x, float y) {
   }
 }
 
-void SnakeActor::RegisterKill() { Kills += 1; }
+void SnakeActor::RegisterKill() {
+  Kills += 1;
+  if (IsPlayer) Audio::GameAudio::Play(Audio::Sfx::Kill);
+}
 
 void SnakeActor::SetBehaviour(AI::BotBehaviour* newAI) {
   if (ActiveBehaviour) ActiveBehaviour->OnExit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Audio/GameAudio.h"
 #include "Gameplay/Pellet.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
@@ -54,6 +55,7 @@ void SnakeHead::ConsumePellets(const std::vector<Pellet*>& foods) {
     owner->RecalculateSize();
     return;
   }
+  if (owner->IsPlayer) Audio::GameAudio::Play(Audio::Sfx::Eat);
   for (auto food = foods.rbegin(); food != foods.rend(); ++food) {
     PelletConsumption& record = FreeConsumption();
     owner->Score = Engine::Saturating::Add(owner->Score, 1);

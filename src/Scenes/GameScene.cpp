@@ -1,8 +1,14 @@
 #include "Scenes/GameScene.h"
 
+#include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
+#include "Core/MatchDirector.h"
+#include "Scenes/SettingsPageBuilder.h"
 #include "UI/OrientationController.h"
 #include "UI/SafeColumnFit.h"
+#include "Utilities/RenderQuality.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -15,12 +21,18 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   // The controller's object stays inactive until its scene references are set, so its Awake sees them.
   Engine::GameObject* flowObject = scene.CreateObject("GameFlowController");
   flowObject->SetActive(false);
-  built.Interface = InterfaceBuilder::Build(scene, *built.Arena.Director, [flowObject](const std::string& command) {
+  const auto send = [flowObject](const std::string& command) {
     if (auto* flow = flowObject->GetComponent<Core::GameFlowController>()) flow->HandleCommand(command);
-  });
+  };
+  built.Interface = InterfaceBuilder::Build(scene, *built.Arena.Director, send);
+  const SettingsPageBuilder settingsPage =
+      SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
+                                 built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->menuPanel = built.Interface.MenuPanel;
   flow->hudPanel = built.Interface.HudPanel;
+  flow->settingsPanel = settingsPage.Panel;
+  flow->settings = settingsPage.Screen;
   flow->matchDirector = built.Arena.Director;
   flow->playerNameInput = built.Interface.PlayerNameField;
   flow->continueOffer = built.Interface.ContinuePopup;
@@ -34,6 +46,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   built.Interface.Orientation->gameCamera = built.Arena.Camera;
   flowObject->SetActive(true);
   built.Flow = flow;
+  built.Audio = Audio::GeneratedClips::Install(scene, built.Arena.Director->Arena);
   UI::SafeColumnFit::Install(scene, [flow] { flow->PlaceBestScoreLabel(); });
   return built;
 }

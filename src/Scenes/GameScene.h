@@ -13,6 +13,10 @@ namespace Core {
 class GameFlowController;
 }
 
+namespace Audio {
+class GameAudio;
+}
+
 namespace Scenes {
 
 // The playable main scene: the arena, its interface and the flow controller wired to both.
@@ -20,6 +24,7 @@ struct GameScene {
   MainScene Arena;
   InterfaceBuilder Interface;
   Core::GameFlowController* Flow = nullptr;
+  Audio::GameAudio* Audio = nullptr;
 
   static GameScene Build(Engine::Scene& scene);
 };

@@ -1,5 +1,7 @@
 #include "Scenes/InterfaceBuilder.h"
 
+#include "Scenes/UiParts.h"
+
 #include <cmath>
 
 #include "Art/BasicShapes.h"
@@ -37,97 +39,8 @@ using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::Vector2;
 
-using Command = std::function<void(const std::string&)>;
 
-constexpr Color Accent{0.33f, 0.86f, 0.46f, 1.0f};
-constexpr Color AccentDark{0.18f, 0.55f, 0.95f, 1.0f};
-constexpr Color Panel{0.06f, 0.05f, 0.14f, 0.72f};
-constexpr Color Ink{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color InkSoft{1.0f, 1.0f, 1.0f, 0.75f};
-
-RectTransform* Rect(GameObject* object, Vector2 anchor, Vector2 position, Vector2 size) {
-  auto* rect = object->AddComponent<RectTransform>();
-  rect->SetAnchors(anchor, anchor);
-  rect->Pivot = anchor;
-  rect->AnchoredPosition = position;
-  rect->SizeDelta = size;
-  return rect;
-}
-
-RectTransform* Stretch(GameObject* object) {
-  auto* rect = object->AddComponent<RectTransform>();
-  rect->SetAnchors({0, 0}, {1, 1});
-  rect->SizeDelta = {0, 0};
-  return rect;
-}
-
-// Turns a rectangle placed against a screen edge by its anchors into one kept that far from the
-// same edge of the safe area, so that a notch or rounded corner never covers it.
-void KeepInSafeArea(GameObject* object) {
-  auto* rect = object->GetComponent<RectTransform>();
-  auto* edge = object->AddComponent<UI::ScreenEdgeAnchor>();
-  const auto offset = [](float anchor, float position) { return anchor == 0.5f ? 0 : static_cast<int>(std::lround(position)); };
-  edge->edgeOffsetX = offset(rect->AnchorMin.x, rect->AnchoredPosition.x);
-  edge->edgeOffsetY = offset(rect->AnchorMin.y, rect->AnchoredPosition.y);
-  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-}
-
-Engine::Text* Label(GameObject* object, const std::string& text, int size, Engine::TextAnchor alignment, Color colour = Ink) {
-  auto* label = object->AddComponent<Engine::Text>();
-  label->SetText(text);
-  label->FontSize = size;
-  label->Alignment = alignment;
-  label->Tint = colour;
-  label->RaycastTarget = false;
-  auto* outline = object->AddComponent<Engine::Outline>();
-  outline->EffectColor = {0.05f, 0.03f, 0.1f, 0.8f};
-  outline->EffectDistance = {1.2f, -1.2f};
-  return label;
-}
-
-// A coloured button that sends `command` when pressed; its face is added by the callers below.
-Engine::Button* ButtonBody(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
-                           Vector2 size, Color colour, const std::string& command, const Command& send) {
-  GameObject* object = scene.CreateObject(name, parent);
-  Rect(object, anchor, position, size);
-  auto* image = object->AddComponent<Engine::Image>();
-  image->SpriteSource = Art::BasicShapes::Get().White;
-  image->Tint = colour;
-  auto* button = object->AddComponent<Engine::Button>();
-  button->TargetGraphic = image;
-  if (!command.empty()) button->OnClick.AddListener([send, command] { send(command); });
-  return button;
-}
-
-Engine::Button* MakeButton(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, Vector2 anchor,
-                           Vector2 position, Vector2 size, Color colour, const std::string& command, const Command& send) {
-  Engine::Button* button = ButtonBody(scene, parent, name, anchor, position, size, colour, command, send);
-  GameObject* labelObject = scene.CreateObject("Label", &button->GetGameObject());
-  Stretch(labelObject);
-  Label(labelObject, text, static_cast<int>(size.y * 0.42f), Engine::TextAnchor::MiddleCenter);
-  return button;
-}
-
-// A square button showing a drawn symbol, inset from its edges, in the label colour.
-Engine::Button* MakeIconButton(Engine::Scene& scene, GameObject* parent, const char* name, const Engine::Sprite* icon,
-                               Vector2 anchor, Vector2 position, Vector2 size, Color colour, const std::string& command,
-                               const Command& send) {
-  Engine::Button* button = ButtonBody(scene, parent, name, anchor, position, size, colour, command, send);
-  GameObject* iconObject = scene.CreateObject("Icon", &button->GetGameObject());
-  Stretch(iconObject)->SizeDelta = size * -0.32f;
-  auto* image = iconObject->AddComponent<Engine::Image>();
-  image->SpriteSource = icon;
-  image->PreserveAspect = true;
-  image->Tint = Ink;
-  image->RaycastTarget = false;
-  return button;
-}
-
-Engine::CanvasGroup* Page(Engine::Scene& scene, GameObject* parent, const char* name) {
-  GameObject* object = scene.CreateObject(name, parent);
-  Stretch(object);
-  return object->AddComponent<Engine::CanvasGroup>();
-}
+using namespace UiParts;
 
 void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
   ui.MenuPanel = Page(scene, root, "MainMenu");

@@ -10,6 +10,7 @@
 #include "engine/audio/SilentAudioOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WindowState.h"
 #include "tests/support/AudioProbe.h"
 
 namespace Engine {
@@ -103,6 +104,26 @@ TEST_F(OpenAlOutputTest, GlobalPauseHoldsEveryVoiceAndResumesOnlyThoseThatPlayed
   // Two tones of RMS 0.4/sqrt(2) at unrelated frequencies add in power.
   EXPECT_NEAR(Rms(samples), 0.4, 0.02);
   EXPECT_FALSE(idle->IsPlaying());
+}
+
+TEST_F(OpenAlOutputTest, AMinimisedOrBackgroundWindowSilencesTheMixUntilItIsBack) {
+  WindowState::Reset();
+  Audio::PauseWithWindow();
+  source->SetClip(ToneClip(440.0, 1.0, 0.5));
+  source->SetLoop(true);
+  source->Play();
+  struct Step {
+    void (*change)();
+    bool silent;
+  };
+  const Step steps[] = {{[] { WindowState::SetFocused(false); }, true},  {[] { WindowState::SetFocused(true); }, false},
+                        {[] { WindowState::SetMinimised(true); }, true}, {[] { WindowState::SetFocused(false); }, true},
+                        {[] { WindowState::SetFocused(true); }, true},   {[] { WindowState::SetMinimised(false); }, false}};
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Rms(Listen(0.05)) < 1e-4, step.silent) << "minimised " << WindowState::IsMinimised() << " focused " << WindowState::HasFocus();
+  }
+  WindowState::Reset();
 }
 
 TEST_F(OpenAlOutputTest, ReplacingTheOutputKeepsOldVoicesSafe) {

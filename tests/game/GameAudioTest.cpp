@@ -217,16 +217,16 @@ TEST(GameAudioSettingsTest, StoredSwitchesOfTheWrongKindOrRangeCountAsOn) {
     SCOPED_TRACE(c.name);
     Engine::PlayerPrefs::UseInMemory();
     GameAudio::ResetCaches();
-    c.store(GameAudio::MusicEnabledKey);
-    c.store(GameAudio::SoundEnabledKey);
+    c.store("music_enabled");
+    c.store("sound_enabled");
     EXPECT_EQ(GameAudio::MusicOn(), c.on);
     EXPECT_EQ(GameAudio::SoundOn(), c.on);
   }
   // Read once: a later change in the store is not seen, a change through GameAudio is written.
-  Engine::PlayerPrefs::SetInt(GameAudio::MusicEnabledKey, 0);
+  Engine::PlayerPrefs::SetInt("music_enabled", 0);
   EXPECT_TRUE(GameAudio::MusicOn());
   GameAudio::SetSoundOn(false);
-  EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameAudio::SoundEnabledKey, -1), 0);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("sound_enabled", -1), 0);
   GameAudio::ResetCaches();
   Engine::PlayerPrefs::UseInMemory();
 }

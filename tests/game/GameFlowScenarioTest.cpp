@@ -264,10 +264,10 @@ TEST_F(GameFlowScenarioTest, AnUnknownCommandIsLoggedAsAWarningAndChangesNothing
   for (GameState state : {GameState::Menu, GameState::Playing}) {
     if (state == GameState::Playing) StartOffline();
     warnings.clear();
-    flow->HandleCommand("OpenSettings");
+    flow->HandleCommand("OpenNowhere");
     EXPECT_EQ(State(), state);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "[Flow] Unknown command 'OpenSettings' ignored");
+    EXPECT_EQ(warnings[0], "[Flow] Unknown command 'OpenNowhere' ignored");
     // A known command says nothing, whether it applies now or not.
     flow->HandleCommand("CycleControls");
     EXPECT_EQ(warnings.size(), 1u);

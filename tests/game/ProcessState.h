@@ -3,6 +3,7 @@
 #include "Ads/AdsManager.h"
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Services/FirebaseService.h"
 #include "Services/PlayGamesService.h"
 #include "platform/device/DeviceProfile.h"

@@ -1,0 +1,72 @@
+#include "UI/SettingsScreen.h"
+
+#include "UI/Controls/ControlScheme.h"
+#include "UI/OrientationController.h"
+#include "UI/SettingsCardArt.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace UI {
+
+using Controls::ControlScheme;
+
+void SettingsScreen::Open() {
+  if (previewWalls) previewWalls->SetActive(true);
+  RefreshCards();
+}
+
+void SettingsScreen::Close() {
+  if (previewWalls) previewWalls->SetActive(false);
+}
+
+bool SettingsScreen::IsJoystickControl() { return ControlScheme::Current() == ControlScheme::Mode::Joystick; }
+
+void SettingsScreen::SelectControlScheme(std::string_view id) {
+  ControlScheme::Mode mode;
+  if (id == "Joystick") mode = ControlScheme::Mode::Joystick;
+  else if (id == "Swipe" || id == "Arrow") mode = ControlScheme::Mode::Arrow;
+  else if (id == "Classic") mode = ControlScheme::Mode::Classic;
+  else return;
+  ControlScheme::SetCurrent(mode);
+  RefreshCards();
+  if (OrientationController::LogSettingChange) {
+    const char* value = mode == ControlScheme::Mode::Arrow ? "swipe" : (mode == ControlScheme::Mode::Joystick ? "joystick" : "classic");
+    OrientationController::LogSettingChange("control_scheme", value);
+  }
+}
+
+void SettingsScreen::SelectPortrait(bool portrait) {
+  OrientationController::SetPortrait(portrait);
+  RefreshCards();
+}
+
+void SettingsScreen::RefreshCards() {
+  for (Engine::GameObject* practice : {practiceJoystick, practiceSwipeArea, practiceSideToggle}) {
+    if (practice) practice->SetActive(false);
+  }
+  if (continueButton) continueButton->SetActive(GetGameObject().FindChild("BackButton") == nullptr);
+  const ControlScheme::Mode mode = ControlScheme::Current();
+  Highlight(joystickCard, mode == ControlScheme::Mode::Joystick);
+  Highlight(swipeCard, mode == ControlScheme::Mode::Arrow);
+  Highlight(classicCard, mode == ControlScheme::Mode::Classic);
+  const bool portrait = OrientationController::PortraitChosen();
+  Highlight(portraitCard, portrait);
+  Highlight(landscapeCard, !portrait);
+}
+
+void SettingsScreen::Highlight(Engine::Image* card, bool selected) {
+  if (!card) return;
+  Engine::GameObject& object = card->GetGameObject();
+  auto* group = object.GetComponent<Engine::CanvasGroup>();
+  if (auto* art = object.GetComponent<SettingsCardArt>()) {
+    art->SetSelected(selected);
+    if (group) group->Alpha = 1.0f;
+    return;
+  }
+  if (!group) group = object.AddComponent<Engine::CanvasGroup>();
+  group->Alpha = selected ? 1.0f : UnselectedAlpha;
+  if (Engine::GameObject* ring = object.FindChild("SelectRing")) ring->SetActive(selected);
+}
+
+}  // namespace UI
