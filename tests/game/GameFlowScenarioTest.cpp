@@ -6,6 +6,7 @@
 
 #include "Core/ArenaBounds.h"
 #include "GameSceneFixture.h"
+#include "UI/Controls/VirtualJoystick.h"
 #include "UI/MessageToast.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
@@ -173,6 +174,34 @@ TEST_F(GameFlowScenarioTest, AnOnlineMatchShowsTheLeaderboardAndFreezesTheArenaW
   runUntil(1.6f);
   EXPECT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
   EXPECT_NE(director->Player->HeadPosition.x, frozenHead.x);
+}
+
+TEST_F(GameFlowScenarioTest, AFingerHeldWhileTheArenaIsPreparedSteersOnceTheOverlayCloses) {
+  Frames(2);
+  Click("Canvas/MainMenu/PlayOnlineButton");
+  ASSERT_EQ(State(), GameState::Playing);
+  Frames(6);
+  ASSERT_NE(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
+
+  // Pressed and dragged to the upper left over the overlay: nothing steers yet.
+  const Vector2 down{640, 360};
+  Input::PointerDown(0, down);
+  Frames(1);
+  for (int step = 1; step <= 5; ++step) {
+    Input::PointerMove(0, down + Vector2{-12.0f * static_cast<float>(step), 12.0f * static_cast<float>(step)});
+    Frames(1);
+  }
+  EXPECT_FALSE(UI::Controls::VirtualJoystick::StickHeld);
+
+  Seconds(1.3f);
+  ASSERT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
+  EXPECT_TRUE(UI::Controls::VirtualJoystick::StickHeld) << "the held finger became the stick";
+  Input::PointerMove(0, down + Vector2{-100.0f, 100.0f});
+  Frames(1);
+  EXPECT_NEAR(UI::Controls::VirtualJoystick::StickAngle, 135.0f, 1.0f);
+  Input::PointerUp(0, down + Vector2{-100.0f, 100.0f});
+  Frames(1);
+  EXPECT_FALSE(UI::Controls::VirtualJoystick::StickHeld);
 }
 
 TEST_F(GameFlowScenarioTest, WithoutInternetTheOnlineMatchIsRefused) {
