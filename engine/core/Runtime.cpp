@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/core/WindowState.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@ void Runtime::Frame() {
     return;
   }
   Time::Advance(seconds);
+  MainThreadQueue::Drain();
   scene->StartPending();
   scene->UpdateAll();
   scene->Routines().Step();
