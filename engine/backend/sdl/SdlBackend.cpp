@@ -28,7 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float DefaultDpi = 96.0f;
 constexpr int DefaultWidth = 1280;
 constexpr int DefaultHeight = 720;
 // While minimised the backend waits this long for an event between frames instead of spinning.
@@ -297,7 +296,7 @@ void SdlBackend::Parts::NoteWindowedPlacement() {
 }
 
 void SdlBackend::Parts::UpdateScreen() {
-  float dpi = DefaultDpi;
+  float dpi = 0.0f;  // none reported, unless the display says otherwise
   if (offscreen) {
     width = target->w;
     height = target->h;
