@@ -8,10 +8,11 @@
 
 #include "Gameplay/ArenaBounds.h"
 #include "GameSceneFixture.h"
-#include "UI/Controls/VirtualJoystick.h"
 #include "UI/MessageToast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/ui/InputField.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace {
@@ -76,8 +77,30 @@ class GameFlowScenarioTest : public GameSceneFixture {
 // A name typed with a CJK keyboard's spaces only is no name at all.
 TEST_F(GameFlowScenarioTest, ANameOfIdeographicSpacesBecomesTheDefaultName) {
   StartOffline("\u3000\u3000 \u3000");
-  ASSERT_NE(director->Player, nullptr);
-  EXPECT_EQ(director->Player->DisplayName, "Your Name");
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->DisplayName, "Your Name");
+}
+
+TEST_F(GameFlowScenarioTest, EnterOnTheMenuStartsPlay) {
+  Frames(2);
+  Input::SetKeyHeld(Engine::KeyCode::Enter, true);
+  Frames(1);
+  Input::SetKeyHeld(Engine::KeyCode::Enter, false);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_FALSE(flow->OnlineMatch());
+}
+
+TEST_F(GameFlowScenarioTest, TheTypedNameIsKeptAndFillsTheFieldAtTheNextStart) {
+  StartOffline("  Zo\u00eb  ");
+  ASSERT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Engine::PlayerPrefs::GetString("player_name", "?"), "Zo\u00eb");
+
+  Relaunch();
+  Frames(2);
+  EXPECT_EQ(game.Interface.PlayerNameField->GetText(), "Zo\u00eb");
+  Click("Canvas/MainMenu/PlayOfflineButton");
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->DisplayName, "Zo\u00eb");
 }
 
 TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
@@ -201,17 +224,17 @@ TEST_F(GameFlowScenarioTest, AFingerHeldWhileTheArenaIsPreparedSteersOnceTheOver
     Input::PointerMove(0, down + Vector2{-12.0f * static_cast<float>(step), 12.0f * static_cast<float>(step)});
     Frames(1);
   }
-  EXPECT_FALSE(UI::Controls::VirtualJoystick::StickHeld);
+  EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
 
   Seconds(1.3f);
   ASSERT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
-  EXPECT_TRUE(UI::Controls::VirtualJoystick::StickHeld) << "the held finger became the stick";
+  EXPECT_TRUE(director->Arena.PlayerSteering.HasHeading) << "the held finger became the stick";
   Input::PointerMove(0, down + Vector2{-100.0f, 100.0f});
   Frames(1);
-  EXPECT_NEAR(UI::Controls::VirtualJoystick::StickAngle, 135.0f, 1.0f);
+  EXPECT_NEAR(director->Arena.PlayerSteering.TargetHeading, 135.0f, 1.0f);
   Input::PointerUp(0, down + Vector2{-100.0f, 100.0f});
   Frames(1);
-  EXPECT_FALSE(UI::Controls::VirtualJoystick::StickHeld);
+  EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
 }
 
 TEST_F(GameFlowScenarioTest, WithoutInternetTheOnlineMatchIsRefused) {
