@@ -55,6 +55,7 @@ void EventSystem::ForgetDestroyed() {
 void EventSystem::DropDestroyed() {
   for (PointerState& state : states) {
     if (state.Press && state.Press->IsDestroyed()) state.Press = nullptr;
+    if (state.PressHit && state.PressHit->IsDestroyed()) state.PressHit = nullptr;
     if (state.Drag && state.Drag->IsDestroyed()) {
       state.Drag = nullptr;
       state.Dragging = false;
@@ -89,6 +90,21 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (state.Id == pointerId) return state.Over;
   }
   return false;
+}
+
+void EventSystem::PressAgainBeneath(const GameObject& cover) {
+  const auto within = [&cover](const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->Parent()) {
+      if (o == &cover) return true;
+    }
+    return false;
+  };
+  for (PointerState& state : states) {
+    const Pointer* pointer = Input::FindPointer(state.Id);
+    if (!state.Pressed || !within(state.PressHit) || !pointer || pointer->Phase == PointerPhase::Ended) continue;
+    Release(state, pointer->Position, nullptr, false);
+    Press(state, pointer->Position, Raycast(pointer->Position));
+  }
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -160,6 +176,7 @@ void EventSystem::Press(PointerState& state, Vector2 position, GameObject* hit) 
   state.PressPosition = position;
   state.Press = nullptr;
   state.Drag = nullptr;
+  state.PressHit = hit;
   SetSelectedGameObject(HandlerObject<ISelectHandler>(hit));
   GameObject* down = HandlerObject<IPointerDownHandler>(hit);
   const PointerEventData data = DataFor(state, position, {}, hit);
@@ -194,6 +211,7 @@ void EventSystem::Release(PointerState& state, Vector2 position, GameObject* hit
   state.Pressed = false;
   state.Press = nullptr;
   state.Drag = nullptr;
+  state.PressHit = nullptr;
   state.Dragging = false;
   Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   if (click && !press->IsDestroyed()) {

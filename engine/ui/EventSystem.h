@@ -41,6 +41,11 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId) const;
   float DragThresholdPixels() const;
 
+  // Pointers still held that went down on `cover` (or inside it) go down again on whatever is
+  // under them now, as if just pressed there: for a cover that stops catching rays while a finger
+  // rests on it, so that the finger reaches what lies below without being lifted first.
+  void PressAgainBeneath(const GameObject& cover);
+
   GameObject* CurrentSelectedGameObject() const { return selected; }
   void SetSelectedGameObject(GameObject* object);
 
@@ -57,6 +62,7 @@ class EventSystem : public Component {
     Vector2 PressPosition;
     GameObject* Press = nullptr;
     GameObject* Drag = nullptr;
+    GameObject* PressHit = nullptr;  // what the ray hit as the pointer went down
   };
 
   PointerState& StateFor(int id, bool& created);

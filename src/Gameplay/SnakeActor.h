@@ -159,7 +159,10 @@ class SnakeActor : public Engine::Component {
   Engine::Vector2 lastTailPosition{0.0f, 1000.0f};
   bool shrinkPending = false;
   float tailGrowth = 0.0f;
-  bool wasOnScreen = false;
+  // Whether the head and name plate were last placed on screen. A new snake counts as shown, so
+  // that when it starts off screen its first frame parks the head, eyes and plate it was built
+  // with at the origin (a corner of the arena) out of every camera's view.
+  bool wasOnScreen = true;
 
   friend class SnakeSegmentPool;
 };

@@ -8,14 +8,18 @@
 #include "Art/IconArt.h"
 #include "Core/MatchDirector.h"
 #include "UI/ContinueOfferPanel.h"
+#include "UI/Controls/KeyboardAndGamepadSteering.h"
 #include "UI/Controls/PointerRelay.h"
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/Controls/VirtualJoystick.h"
 #include "UI/FullScreenRect.h"
 #include "UI/LeaderboardPanel.h"
+#include "UI/MenuKeyboardFocus.h"
 #include "UI/MessageToast.h"
 #include "UI/MinimapView.h"
 #include "UI/OrientationController.h"
+#include "UI/OrientationLayout.h"
+#include "UI/SavedPlayerName.h"
 #include "UI/ScreenEdgeAnchor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
@@ -39,8 +43,21 @@ using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::Vector2;
 
-
 using namespace UiParts;
+
+// Gives a main-menu column item a pose per orientation, the same in both unless `portraitEdgeY`
+// moves an edge-anchored item in portrait: the column fit puts the poses back before it moves or
+// shrinks the column, so a fit for one screen shape never stays on the next.
+void PosePerOrientation(GameObject* object, int portraitEdgeY = 0) {
+  const auto* rect = object->GetComponent<RectTransform>();
+  auto* pose = object->AddComponent<UI::OrientationLayout>();
+  pose->portrait.anchoredPosition = rect->AnchoredPosition;
+  pose->portrait.sizeDelta = rect->SizeDelta;
+  if (const auto* edge = object->GetComponent<UI::ScreenEdgeAnchor>()) {
+    pose->portrait.edgeOffsetX = edge->edgeOffsetX;
+    pose->portrait.edgeOffsetY = portraitEdgeY != 0 ? portraitEdgeY : edge->edgeOffsetY;
+  }
+}
 
 void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
   ui.MenuPanel = Page(scene, root, "MainMenu");
@@ -51,6 +68,8 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   Rect(title, {0.5f, 1.0f}, {0, -60}, {560, 110});
   Label(title, "Glimb.IO", 84, Engine::TextAnchor::MiddleCenter, Accent)->Bold = true;
   KeepInSafeArea(title);
+  // A portrait screen is too narrow for the title beside the leaderboard: it goes below it.
+  PosePerOrientation(title, -215);
 
   GameObject* field = scene.CreateObject("PlayerNameField", menu);
   Rect(field, {0.5f, 0.5f}, {0, 70}, {380, 58});
@@ -65,14 +84,21 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   GameObject* hint = scene.CreateObject("Placeholder", field);
   Stretch(hint);
   ui.PlayerNameField->Placeholder = Label(hint, "Your Name", 26, Engine::TextAnchor::MiddleCenter, InkSoft);
+  ui.PlayerNameField->SetText(UI::SavedPlayerName::Read());
+  ui.PlayerNameField->OnEndEdit.AddListener([](const std::string& name) { UI::SavedPlayerName::Write(name); });
+  PosePerOrientation(field);
 
-  MakeButton(scene, menu, "PlayOnlineButton", "PLAY ONLINE", {0.5f, 0.5f}, {0, -10}, {320, 64}, Accent, "StartOnlineMatch", send);
-  MakeButton(scene, menu, "PlayOfflineButton", "PLAY", {0.5f, 0.5f}, {0, -90}, {320, 64}, AccentDark, "StartMatch", send);
+  Engine::Button* playOnline =
+      MakeButton(scene, menu, "PlayOnlineButton", "PLAY ONLINE", {0.5f, 0.5f}, {0, -10}, {320, 64}, Accent, "StartOnlineMatch", send);
+  Engine::Button* play = MakeButton(scene, menu, "PlayOfflineButton", "PLAY", {0.5f, 0.5f}, {0, -90}, {320, 64}, AccentDark, "StartMatch", send);
+  PosePerOrientation(&playOnline->GetGameObject());
+  PosePerOrientation(&play->GetGameObject());
 
   GameObject* lastScore = scene.CreateObject("LastScoreLabel", menu);
   Rect(lastScore, {0.5f, 0.0f}, {0, 70}, {600, 40});
   ui.LastScoreLabel = Label(lastScore, "", 30, Engine::TextAnchor::MiddleCenter);
   KeepInSafeArea(lastScore);
+  PosePerOrientation(lastScore);
 
   struct Corner {
     const char* name;
@@ -89,8 +115,15 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
       {"SettingsButton", icons.Settings, {0, 0}, {16, 16}, "OpenSettings"},
       {"SkinsButton", icons.Skins, {1, 0}, {-16, 16}, "OpenSkins"},
   };
-  for (const Corner& c : corners)
-    KeepInSafeArea(&MakeIconButton(scene, menu, c.name, c.icon, c.anchor, c.position, {64, 64}, Panel, c.command, send)->GetGameObject());
+  // From the keyboard: Enter plays, Tab walks PLAY, PLAY ONLINE and the corner buttons.
+  auto* keys = menu->AddComponent<UI::MenuKeyboardFocus>();
+  keys->buttons = {play, playOnline};
+  keys->defaultButton = play;
+  for (const Corner& c : corners) {
+    Engine::Button* button = MakeIconButton(scene, menu, c.name, c.icon, c.anchor, c.position, {64, 64}, Panel, c.command, send);
+    KeepInSafeArea(&button->GetGameObject());
+    keys->buttons.push_back(button);
+  }
   // The rotate button switches between portrait and landscape itself; it is not a page command.
   if (GameObject* rotate = menu->FindChild("RotateButton")) {
     rotate->GetComponent<Engine::Button>()->OnClick.AddListener([] { UI::OrientationController::ToggleMode(); });
@@ -128,6 +161,8 @@ void BuildControls(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* hud, 
   ui.SwipeSteering->directionArrow = arrow;
   ui.SwipeSteering->Listen(*relay);
   director.swipeSteering = ui.SwipeSteering;
+  // Keys and a gamepad steer in every scheme.
+  hud->AddComponent<UI::Controls::KeyboardAndGamepadSteering>()->arena = &director.Arena;
 }
 
 void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core::MatchDirector& director, const Command& send) {
@@ -143,7 +178,8 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
   GameObject* minimap = scene.CreateObject("Minimap", hud);
   UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director.Arena, 150.0f);
   KeepInSafeArea(minimap);
-  MakeIconButton(scene, hud, "CycleControlsButton", Art::Icons::Get().Controls, {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
+  // Below the score, kills and (in portrait) rank lines.
+  MakeIconButton(scene, hud, "CycleControlsButton", Art::Icons::Get().Controls, {0.0f, 1.0f}, {24, -118}, {56, 56}, Panel, "CycleControls", send);
   KeepInSafeArea(hud->FindChild("CycleControlsButton"));
 }
 
@@ -242,7 +278,8 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirect
   ui.ContinuePopup = BuildOfferPopup(scene, root, "ContinuePopup", sendCommand);
   ui.BigSnakeOffer = BuildBigSnakeOffer(scene, root, sendCommand);
   GameObject* toast = scene.CreateObject("ToastArea", root);
-  ui.Toast = UI::MessageToast::Build(*Rect(toast, {0.5f, 0.0f}, {0, 140}, {600, 60}));
+  // Low enough to leave the PLAY button clear, above the menu's score lines.
+  ui.Toast = UI::MessageToast::Build(*Rect(toast, {0.5f, 0.0f}, {0, 100}, {600, 60}));
   return ui;
 }
 

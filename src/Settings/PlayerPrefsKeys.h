@@ -57,6 +57,9 @@ struct PlayerPrefsKeys {
   static constexpr Key<int> RateUsNextAt{"rate_us_next_at", 0};
   static constexpr Key<int> PushPermissionPrompted{"push_permission_prompted", 0};
 
+  // The name typed on the menu (trimmed UTF-8, as long as the field takes at most).
+  static constexpr TextKey PlayerName{"player_name"};
+
   // The player's last killer, who may come back as a rival.
   static constexpr TextKey RivalName{"GlimbIO_RivalName"};
   static constexpr Key<int> RivalSkin{"GlimbIO_RivalSkin", -1};

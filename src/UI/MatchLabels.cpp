@@ -10,6 +10,7 @@
 #include "UI/OrientationController.h"
 #include "UI/OrientationLayout.h"
 #include "UI/SafeColumnFit.h"
+#include "UI/ScreenEdgeAnchor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
@@ -180,8 +181,15 @@ void MatchLabels::PlaceBestScoreLabel() {
   if (!finalScoreLabel || !bestScoreLabel) return;
   Engine::GameObject& finalObject = finalScoreLabel->GetGameObject();
   const bool finalShown = finalObject.ActiveSelf();
-  // While hidden the label is not posed by the layout, yet the best score takes its place.
-  if (auto* pose = finalObject.GetComponent<OrientationLayout>(); pose && !finalShown) pose->Apply();
+  // While hidden the label is not posed by the layout (nor kept at its screen edge), yet the best
+  // score takes its place.
+  if (!finalShown) {
+    if (auto* pose = finalObject.GetComponent<OrientationLayout>()) {
+      pose->Apply();
+    } else if (auto* edge = finalObject.GetComponent<ScreenEdgeAnchor>()) {
+      edge->Reapply();
+    }
+  }
   const Engine::Vector3 scale = finalObject.GetTransform().LocalScale();
   bestScoreLabel->GetGameObject().GetTransform().SetLocalScale(scale);
   const RectTransform& finalRect = finalScoreLabel->GetRectTransform();

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -74,6 +75,8 @@ void PreparingArenaOverlay::Update() {
   if (fadeStartedAt < 0.0f) {
     if (Engine::Time::TimeScale() == 0.0f) Engine::Time::SetTimeScale(heldTimeScale);
     dim->RaycastTarget = false;
+    // A finger already down on the overlay starts steering now.
+    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->PressAgainBeneath(GetGameObject());
     fadeStartedAt = now;
   }
   const float t = now - fadeStartedAt;

@@ -165,4 +165,91 @@ TEST_F(GameFlowControlsTest, ASecondFingerBoostsWhileTheFirstSteers) {
   EXPECT_FALSE(player->IsBoosting);
 }
 
+// Keys and a pad steer the player through the steering intent, whichever touch scheme is on.
+class KeyboardSteeringTest : public GameFlowControlsTest, public ::testing::WithParamInterface<ControlScheme::Mode> {
+ protected:
+  KeyboardSteeringTest() { ControlScheme::SetCurrent(GetParam()); }
+
+  // A match with the player in the middle of the arena, the bots far from it, so that a few
+  // seconds of steering meet no wall and no body.
+  void StartInTheMiddle() {
+    StartMatch();
+    for (Gameplay::SnakeActor* snake : director->Arena.Snakes) {
+      const Vector2 at = snake == director->Arena.Player ? Vector2{50, 50} : Vector2{10, 10};
+      snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
+      snake->HeadPosition = at;
+    }
+  }
+
+  float Heading() const { return director->Arena.Player->Heading; }
+  static void Hold(std::initializer_list<Engine::KeyCode> keys, bool held) {
+    for (const Engine::KeyCode key : keys) Input::SetKeyHeld(key, held);
+  }
+};
+
+TEST_P(KeyboardSteeringTest, ArrowsAndWasdPointOrTurnTheSnakeAndSpaceBoosts) {
+  using Engine::KeyCode;
+  StartInTheMiddle();
+  struct Aim {
+    std::initializer_list<KeyCode> keys;
+    float heading;
+  };
+  const Aim aims[] = {{{KeyCode::Up}, 90.0f},
+                      {{KeyCode::Up, KeyCode::Left}, 135.0f},
+                      {{KeyCode::S, KeyCode::D}, -45.0f},
+                      {{KeyCode::Down}, -90.0f},
+                      {{KeyCode::W, KeyCode::Right}, 45.0f}};
+  for (const Aim& aim : aims) {
+    Hold(aim.keys, true);
+    Seconds(1.0f);
+    EXPECT_LT(AngleBetween(Heading(), aim.heading), 2.0f) << "towards " << aim.heading;
+    Hold(aim.keys, false);
+  }
+
+  // Left alone turns counter-clockwise at the snake's own rate, for as long as it is held.
+  Frames(2);
+  float before = Heading();
+  Hold({KeyCode::Left}, true);
+  Seconds(0.25f);
+  const float turned = Engine::Mathf::DeltaAngle(before, Heading());
+  EXPECT_NEAR(turned, director->Arena.Player->TurnRate * director->Arena.Player->TurnRateScale * 0.25f, 12.0f);
+  Hold({KeyCode::Left}, false);
+  Frames(2);
+  before = Heading();
+  Seconds(0.5f);
+  EXPECT_LT(AngleBetween(Heading(), before), 1.0f) << "let go, it runs straight on";
+
+  Hold({KeyCode::Space}, true);
+  Frames(2);
+  EXPECT_TRUE(director->Arena.Player->IsBoosting);
+  Hold({KeyCode::Space}, false);
+  Frames(2);
+  EXPECT_FALSE(director->Arena.Player->IsBoosting);
+}
+
+TEST_P(KeyboardSteeringTest, APadStickPointsTheSnakeAndATriggerBoosts) {
+  StartInTheMiddle();
+  Input::SetGamepadConnected(true);
+  Input::SetGamepadStick({0.1f, 0.2f});  // inside the dead zone: nothing
+  const float before = Heading();
+  Seconds(0.5f);
+  EXPECT_LT(AngleBetween(Heading(), before), 1.0f);
+
+  Input::SetGamepadStick({-0.7f, -0.7f});
+  Input::SetGamepadTriggers(0.0f, 0.9f);
+  Seconds(1.0f);
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_LT(AngleBetween(Heading(), -135.0f), 2.0f);
+  EXPECT_TRUE(director->Arena.Player->IsBoosting);
+  Input::SetGamepadTriggers(0.0f, 0.0f);
+  Frames(2);
+  EXPECT_FALSE(director->Arena.Player->IsBoosting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, KeyboardSteeringTest,
+                         ::testing::Values(ControlScheme::Mode::Arrow, ControlScheme::Mode::Joystick, ControlScheme::Mode::Classic),
+                         [](const ::testing::TestParamInfo<ControlScheme::Mode>& info) {
+                           return std::string(ControlScheme::DisplayName(info.param));
+                         });
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "UI/MessageToast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/ui/InputField.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace {
@@ -77,6 +79,28 @@ TEST_F(GameFlowScenarioTest, ANameOfIdeographicSpacesBecomesTheDefaultName) {
   StartOffline("\u3000\u3000 \u3000");
   ASSERT_NE(director->Arena.Player, nullptr);
   EXPECT_EQ(director->Arena.Player->DisplayName, "Your Name");
+}
+
+TEST_F(GameFlowScenarioTest, EnterOnTheMenuStartsPlay) {
+  Frames(2);
+  Input::SetKeyHeld(Engine::KeyCode::Enter, true);
+  Frames(1);
+  Input::SetKeyHeld(Engine::KeyCode::Enter, false);
+  EXPECT_EQ(State(), GameState::Playing);
+  EXPECT_FALSE(flow->OnlineMatch());
+}
+
+TEST_F(GameFlowScenarioTest, TheTypedNameIsKeptAndFillsTheFieldAtTheNextStart) {
+  StartOffline("  Zo\u00eb  ");
+  ASSERT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(Engine::PlayerPrefs::GetString("player_name", "?"), "Zo\u00eb");
+
+  Relaunch();
+  Frames(2);
+  EXPECT_EQ(game.Interface.PlayerNameField->GetText(), "Zo\u00eb");
+  Click("Canvas/MainMenu/PlayOfflineButton");
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->DisplayName, "Zo\u00eb");
 }
 
 TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
@@ -183,6 +207,34 @@ TEST_F(GameFlowScenarioTest, AnOnlineMatchShowsTheLeaderboardAndFreezesTheArenaW
   runUntil(1.6f);
   EXPECT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
   EXPECT_NE(director->Arena.Player->HeadPosition.x, frozenHead.x);
+}
+
+TEST_F(GameFlowScenarioTest, AFingerHeldWhileTheArenaIsPreparedSteersOnceTheOverlayCloses) {
+  Frames(2);
+  Click("Canvas/MainMenu/PlayOnlineButton");
+  ASSERT_EQ(State(), GameState::Playing);
+  Frames(6);
+  ASSERT_NE(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
+
+  // Pressed and dragged to the upper left over the overlay: nothing steers yet.
+  const Vector2 down{640, 360};
+  Input::PointerDown(0, down);
+  Frames(1);
+  for (int step = 1; step <= 5; ++step) {
+    Input::PointerMove(0, down + Vector2{-12.0f * static_cast<float>(step), 12.0f * static_cast<float>(step)});
+    Frames(1);
+  }
+  EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
+
+  Seconds(1.3f);
+  ASSERT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
+  EXPECT_TRUE(director->Arena.PlayerSteering.HasHeading) << "the held finger became the stick";
+  Input::PointerMove(0, down + Vector2{-100.0f, 100.0f});
+  Frames(1);
+  EXPECT_NEAR(director->Arena.PlayerSteering.TargetHeading, 135.0f, 1.0f);
+  Input::PointerUp(0, down + Vector2{-100.0f, 100.0f});
+  Frames(1);
+  EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
 }
 
 TEST_F(GameFlowScenarioTest, WithoutInternetTheOnlineMatchIsRefused) {

@@ -33,15 +33,18 @@
 // finger would, so a click reaches only what the event system would let it reach.
 class GameSceneFixture : public ::testing::Test {
  protected:
-  explicit GameSceneFixture(Engine::HeadlessBackend::Options screen = {}, int bots = 8) {
+  explicit GameSceneFixture(Engine::HeadlessBackend::Options screen = {}, int bots = 8) : screen(screen), bots(bots) {
     ResetProcessState();
     Engine::Screen::Set(screen.Width, screen.Height, screen.Dpi, screen.SafeArea);
-    runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>(screen));
-    game = Scenes::GameScene::Build(runtime->GetScene());
-    flow = game.Flow;
-    director = game.Arena.Director;
-    director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = bots;
-    flow->Quit = [this] { ++quitRequests; };
+    Launch();
+  }
+
+  // The game started again on the same screen, with the settings stored so far.
+  void Relaunch() {
+    runtime.reset();
+    Core::GameFlowController::ResetSession();
+    Engine::Input::Reset();
+    Launch();
   }
 
   ~GameSceneFixture() override {
@@ -92,6 +95,17 @@ class GameSceneFixture : public ::testing::Test {
   static Core::GameState State() { return Core::GameFlowController::State(); }
 
   std::unique_ptr<Engine::Runtime> runtime;
+  void Launch() {
+    runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>(screen));
+    game = Scenes::GameScene::Build(runtime->GetScene());
+    flow = game.Flow;
+    director = game.Arena.Director;
+    director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = bots;
+    flow->Quit = [this] { ++quitRequests; };
+  }
+
+  Engine::HeadlessBackend::Options screen;
+  int bots;
   Scenes::GameScene game;
   Core::GameFlowController* flow = nullptr;
   Core::MatchDirector* director = nullptr;

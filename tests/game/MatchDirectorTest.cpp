@@ -195,6 +195,26 @@ struct PlayerDeathCase {
   const char* cause;
 };
 
+TEST_F(MatchDirectorTest, HeadsAndPlatesOfSnakesOffScreenAreParkedOutsideTheArena) {
+  LookAt({50, 50});
+  SnakeActor* away = AddBot({85, 85}, 0, 100);
+  SnakeActor* near = AddBot({50, 50}, 0, 100);
+  Frames(2);
+  const auto inArena = [](Vector3 p) { return p.x > -10 && p.x < 110 && p.y > -10 && p.y < 110; };
+  const Engine::GameObject* awayHead = away->GetGameObject().FindChild("Head");
+  ASSERT_NE(awayHead, nullptr);
+  EXPECT_FALSE(inArena(awayHead->GetTransform().Position())) << "head and eyes of a snake never seen";
+  EXPECT_FALSE(inArena(away->NamePlate->GetTransform().Position()));
+  EXPECT_TRUE(inArena(near->GetGameObject().FindChild("Head")->GetTransform().Position()));
+  EXPECT_TRUE(inArena(near->NamePlate->GetTransform().Position()));
+
+  // Seen and then left behind by the camera: parked again.
+  LookAt({10, 90});
+  Frames(1);
+  EXPECT_FALSE(inArena(near->GetGameObject().FindChild("Head")->GetTransform().Position()));
+  EXPECT_FALSE(inArena(near->NamePlate->GetTransform().Position()));
+}
+
 TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
   // A new match gives the bot a brain, so a death on its body names its skill and style.
   const PlayerDeathCase cases[] = {{"on a bot's body", true, "bot_"}, {"through the wall", false, "wall"}};

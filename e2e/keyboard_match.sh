@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End to end: the game played from the keyboard alone, on a fresh data folder, no bots.
+#  - a typed name and Enter start PLAY;
+#  - holding Up, then Down, moves the player's dot on the minimap up, then down: the heading
+#    follows the keys; Up with Space held covers more ground than Up alone: Space boosts;
+#  - quitting and starting again brings the typed name back into the field.
+#   keyboard_match.sh GLIMBIO WORK_DIR
+set -euo pipefail
+. "$(dirname "$0")/xvfb_session.sh"
+glimbio=$1
+rm -rf "$2"
+start_game "$2" "$glimbio" --bots 0
+
+# The player's dot: the only fully white pixels of the minimap (its rim is dimmer). Prints the
+# dot's centre "X Y" in screen pixels of the minimap's square.
+dot() {
+  shot "$1"
+  "$convert" "$work/$1.png" -crop 180x180+1076+516 +repage -colorspace Gray -threshold 92% -trim \
+    -format "%[fx:page.x + w / 2] %[fx:page.y + h / 2]" info:
+}
+moved() {  # before after: prints "dx dy" in pixels, y up
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, p, " "); split(b, q, " "); printf "%.1f %.1f\n", q[1] - p[1], p[2] - q[2] }'
+}
+hold() {  # seconds keys...
+  local seconds=$1
+  shift
+  DISPLAY=$display xdotool keydown "$@"
+  sleep "$seconds"
+  DISPLAY=$display xdotool keyup "$@"
+}
+
+# The name field sits 70 canvas units above the centre (1.2 pixels a unit here); typed text is
+# white, the placeholder dimmer.
+field_text() {
+  shot "$1"
+  "$convert" "$work/$1.png" -crop 456x70+412+241 +repage -colorspace Gray -threshold 92% -format "%[fx:mean]" info:
+}
+empty_field=$(field_text fresh)
+DISPLAY=$display xdotool mousemove 640 276 click 1
+DISPLAY=$display xdotool type --delay 40 "Keyboarder"
+DISPLAY=$display xdotool key Tab
+DISPLAY=$display xdotool key Return
+sleep 1.5
+alive
+grep -q '"player_name": "Keyboarder"' "$work/data/settings.json" || { echo "the name was not stored"; exit 1; }
+
+# Let the snake eat for a while (a boost costs score), then steer: up, up faster with Space held
+# (the same course, so only the speed differs), then down.
+sleep 5
+start=$(dot start)
+hold 1.5 Up
+up=$(dot up)
+hold 1.5 Up space
+boosted=$(dot boosted)
+hold 2 Down
+down=$(dot down)
+read -r _ uy <<<"$(moved "$start" "$up")"
+read -r _ by <<<"$(moved "$up" "$boosted")"
+read -r _ dy <<<"$(moved "$boosted" "$down")"
+echo "minimap dot: $start, after Up $up (up $uy), after Up+Space $boosted (up $by), after Down $down (up $dy)"
+awk -v y="$uy" 'BEGIN { exit !(y > 2) }' || { echo "Up did not move the snake up"; exit 1; }
+awk -v u="$uy" -v b="$by" 'BEGIN { exit !(b > 1.25 * u) }' || { echo "Space did not boost"; exit 1; }
+awk -v y="$dy" 'BEGIN { exit !(y < -2) }' || { echo "Down did not move the snake down"; exit 1; }
+
+# The name comes back after a restart (SDL turns the terminating signal into a quit).
+kill "$game"
+wait "$game" || true
+game=
+GAME_SIZE=1280x720 start_game "$2" "$glimbio" --bots 0
+kept_field=$(field_text restarted)
+echo "name field: white share $empty_field before typing, $kept_field after the restart"
+awk -v a="$empty_field" -v b="$kept_field" 'BEGIN { exit !(b > a + 0.02) }' || { echo "the name was not kept"; exit 1; }
+echo "keyboard match played; name kept"
