@@ -87,7 +87,7 @@ void RenderArena(benchmark::State& state) {
   const Offscreen offscreen = OffscreenRuntime();
   if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
   Scenes::MainScene arena = Scenes::MainScene::Build(offscreen.Runtime->GetScene());
-  arena.Director->onlineBotCount = arena.Director->offlineBotCount = static_cast<int>(state.range(0));
+  arena.Director->Tunables.OnlineBotCount = arena.Director->Tunables.OfflineBotCount = static_cast<int>(state.range(0));
   offscreen.Runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
   Measure(state, offscreen);
 }
@@ -98,7 +98,7 @@ void RenderMenu(benchmark::State& state) {
   const Offscreen offscreen = OffscreenRuntime();
   if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
   Scenes::GameScene game = Scenes::GameScene::Build(offscreen.Runtime->GetScene());
-  game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = static_cast<int>(state.range(0));
+  game.Arena.Director->Tunables.OnlineBotCount = game.Arena.Director->Tunables.OfflineBotCount = static_cast<int>(state.range(0));
   Measure(state, offscreen);
 }
 

@@ -37,7 +37,7 @@ std::unique_ptr<Engine::Texture> SeededArenaFrame(bool prepared) {
   Engine::SdlBackend* sdl = backend.get();
   Engine::Runtime runtime(std::move(backend));
   Scenes::MainScene arena = Scenes::MainScene::Build(runtime.GetScene());
-  arena.Director->onlineBotCount = arena.Director->offlineBotCount = 120;
+  arena.Director->Tunables.OnlineBotCount = arena.Director->Tunables.OfflineBotCount = 120;
   runtime.GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
   for (int i = 0; i < Frames; ++i) runtime.Frame();
   return sdl->ReadFrame();
