@@ -27,7 +27,9 @@ TEST(PointGridTest, EveryPointWithinReachIsVisited) {
     std::set<int> visited;
     grid.ForEachNear(centre, reach, [&visited](int index) { visited.insert(index); });
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-      if (Vector2::SqrDistance(points[static_cast<std::size_t>(i)], centre) < reach * reach) EXPECT_EQ(visited.count(i), 1u) << i;
+      if (Vector2::SqrDistance(points[static_cast<std::size_t>(i)], centre) < reach * reach) {
+        EXPECT_EQ(visited.count(i), 1u) << i;
+      }
     }
   }
   grid.Clear();
