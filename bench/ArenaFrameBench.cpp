@@ -3,7 +3,8 @@
 // drawing) over the full field of pellets — the menu arena alone, and an online match with the
 // HUD. Reports the median frame time and the heap allocations per frame once the pools have grown.
 // Bots that die are replaced between measured frames, so the crowd stays the same size; those
-// spawns are neither timed nor counted.
+// spawns are neither timed nor counted. The menu arena also runs crowds of 240 and 480 bots, past
+// the game's limit of 120, to show how the frame scales.
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,17 @@ class MenuArena {
   }
 
   // Bots that died are replaced at once with fresh ones, as the living arena would a little later.
-  void TopUp() { scene.Director->SetBotCount(wanted); }
+  // A crowd beyond the game's limit (the scaling runs) starts at the limit and is filled up with
+  // joining bots, which the limit does not hold back.
+  void TopUp() {
+    Core::MatchDirector& director = *scene.Director;
+    if (wanted <= Core::MatchDirector::MaxBots) {
+      director.SetBotCount(wanted);
+      return;
+    }
+    while (director.BotCount() < wanted && director.SpawnJoiningBot()) {
+    }
+  }
   void Frame() { runtime->Frame(); }
 
  private:
@@ -124,7 +135,7 @@ void MeasureFrames(benchmark::State& state) {
 void ArenaFrame(benchmark::State& state) { MeasureFrames<MenuArena>(state); }
 void ArenaFrameWithHud(benchmark::State& state) { MeasureFrames<MatchWithHud>(state); }
 
-BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->Arg(240)->Arg(480)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFrameWithHud)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

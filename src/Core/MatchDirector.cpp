@@ -69,6 +69,8 @@ void MatchDirector::Awake() {
   pelletBuffer.reserve(256);
   Arena.Trails.reserve(64);
   pendingDeathTrails.reserve(64);
+  trailEnds.reserve(64);
+  harvestStarts.reserve(MaxBots + 1);
   // Trails live until harvested, so a quiet corner of the arena can hold dozens of them.
   spareTrails.reserve(64);
   for (int i = 0; i < 64; ++i) spareTrails.push_back(NewTrail());
@@ -251,6 +253,7 @@ void MatchDirector::CollisionPass() {
     skipA = static_cast<int>(6.0f / Arena.Player->Scale);
     skipB = static_cast<int>(8.0f / Arena.Player->Scale);
   }
+  bodyGrid.Build(Arena.Snakes);
   for (int bi = static_cast<int>(Arena.Snakes.size()) - 1; bi >= 0; --bi) {
     SnakeActor& b = *Arena.Snakes[static_cast<std::size_t>(bi)];
     if (b.IsDead) continue;
@@ -263,8 +266,10 @@ void MatchDirector::CollisionPass() {
 void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
   const Vector2 head = b.HeadPosition;
   const bool isBot = !b.IsPlayer;
-  for (int ai = static_cast<int>(Arena.Snakes.size()) - 1; ai >= 0; --ai) {
-    SnakeActor& a = *Arena.Snakes[static_cast<std::size_t>(ai)];
+  // Only the snakes whose padded box can hold the head, newest first as the arena lists them.
+  const std::vector<int>& near = bodyGrid.Near(head);
+  for (auto ai = near.rbegin(); ai != near.rend(); ++ai) {
+    SnakeActor& a = *Arena.Snakes[static_cast<std::size_t>(*ai)];
     if (&a == &b || a.IsDead || !StrictlyInsidePadded(a, head, 0.0f)) continue;
     const float r = 0.245f * (b.Scale + a.Scale);
     const float killSquared = r * r;
@@ -434,34 +439,60 @@ void MatchDirector::QueueDeathTrail(const SnakeActor& snake) {
 void MatchDirector::HarvestTrails() {
   for (PelletTrail* trail : pendingDeathTrails) Arena.Trails.push_back(trail);
   pendingDeathTrails.clear();
-  const float dt = Time::DeltaTime();
   for (int t = static_cast<int>(Arena.Trails.size()) - 1; t >= 0; --t) {
     PelletTrail* trail = Arena.Trails[static_cast<std::size_t>(t)];
-    if (trail->IsDead()) {
-      Arena.Trails.erase(Arena.Trails.begin() + t);
-      spareTrails.push_back(trail);
-      continue;
-    }
-    const Vector2 first = trail->points[static_cast<std::size_t>(trail->firstIndex)];
-    const Vector2 last = trail->points[static_cast<std::size_t>(trail->lastIndex)];
-    for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) {
-      SnakeActor& snake = **it;
-      Gameplay::AI::BotBehaviour* behaviour = snake.ActiveBehaviour;
-      if (!behaviour) continue;
-      if (behaviour->HarvestCooldown > 0.0f) {
-        behaviour->HarvestCooldown -= dt;
-        continue;
+    if (!trail->IsDead()) continue;
+    Arena.Trails.erase(Arena.Trails.begin() + t);
+    spareTrails.push_back(trail);
+  }
+  // The live trails' ends, newest trail first: the order every snake considers them in.
+  trailEnds.clear();
+  trailEndGrid.Clear();
+  for (auto it = Arena.Trails.rbegin(); it != Arena.Trails.rend(); ++it) {
+    const PelletTrail& trail = **it;
+    const TrailEnds ends{trail.points[static_cast<std::size_t>(trail.firstIndex)], trail.points[static_cast<std::size_t>(trail.lastIndex)]};
+    const int k = static_cast<int>(trailEnds.size());
+    trailEnds.push_back(ends);
+    trailEndGrid.Add(k, ends.First);
+    trailEndGrid.Add(k, ends.Last);
+  }
+  // Each snake once: a cooling behaviour cools by a frame per live trail, then the first trail
+  // with an end in reach is the one it would start on.
+  const float dt = Time::DeltaTime();
+  harvestStarts.clear();
+  for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) {
+    SnakeActor& snake = **it;
+    Gameplay::AI::BotBehaviour* behaviour = snake.ActiveBehaviour;
+    if (!behaviour) continue;
+    std::size_t k = 0;
+    for (; k < trailEnds.size() && behaviour->HarvestCooldown > 0.0f; ++k) behaviour->HarvestCooldown -= dt;
+    if (k == trailEnds.size() || behaviour->IsHarvesting) continue;
+    // A trail is in reach when its nearer end is: only trails with an end near the head can be,
+    // and of those the first in order wins.
+    const float radius = snake.Brain ? snake.Brain->HarvestRadiusSquared() : NoBrainHarvestRadiusSquared;
+    const Vector2 head = snake.HeadPosition;
+    std::size_t chosen = trailEnds.size();
+    bool fromLast = false;
+    trailEndGrid.ForEachNear(head, std::sqrt(radius) + 0.01f, [&](int index) {
+      const auto candidate = static_cast<std::size_t>(index);
+      if (candidate < k || candidate >= chosen) return;
+      const float d1 = Vector2::SqrDistance(head, trailEnds[candidate].First);
+      const float d2 = Vector2::SqrDistance(head, trailEnds[candidate].Last);
+      if ((d1 < d2 && d1 < radius) || (d1 >= d2 && d2 < radius)) {
+        chosen = candidate;
+        fromLast = d1 >= d2;
       }
-      if (behaviour->IsHarvesting) continue;
-      const float d1 = Vector2::SqrDistance(snake.HeadPosition, first);
-      const float d2 = Vector2::SqrDistance(snake.HeadPosition, last);
-      const float radius = snake.Brain ? snake.Brain->HarvestRadiusSquared() : NoBrainHarvestRadiusSquared;
-      if (d1 < d2 && d1 < radius) {
-        snake.SetBehaviour(&snake.Behaviours().NewHarvest(*trail, false));
-      } else if (d1 >= d2 && d2 < radius) {
-        snake.SetBehaviour(&snake.Behaviours().NewHarvest(*trail, true));
-      }
-    }
+    });
+    if (chosen < trailEnds.size()) harvestStarts.push_back({chosen, &snake, fromLast});
+  }
+  // Harvests start trail by trail, newest first, and on one trail in the snakes' order: starting
+  // one draws from the random generator, so the order is that of a walk over trails, then snakes.
+  for (std::size_t i = 1; i < harvestStarts.size(); ++i) {
+    for (std::size_t j = i; j > 0 && harvestStarts[j - 1].Trail > harvestStarts[j].Trail; --j) std::swap(harvestStarts[j - 1], harvestStarts[j]);
+  }
+  for (const HarvestStart& start : harvestStarts) {
+    PelletTrail& trail = *Arena.Trails[Arena.Trails.size() - 1 - start.Trail];
+    start.Snake->SetBehaviour(&start.Snake->Behaviours().NewHarvest(trail, start.FromLast));
   }
 }
 

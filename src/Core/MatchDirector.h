@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Gameplay/Arena.h"
+#include "Gameplay/PointGrid.h"
+#include "Gameplay/SnakeGrid.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Sprite.h"
@@ -186,7 +188,21 @@ class MatchDirector : public Engine::Component {
   void RemoveFromArena(std::size_t index);
 
   std::unique_ptr<Gameplay::BoostEffectRenderer> boostEffect;
+  Gameplay::SnakeGrid bodyGrid;
   std::vector<PelletTrail*> pendingDeathTrails;
+  struct TrailEnds {
+    Engine::Vector2 First, Last;
+  };
+  std::vector<TrailEnds> trailEnds;
+  // The live trails' ends by place, filed under their index in `trailEnds`.
+  Gameplay::PointGrid trailEndGrid{128};
+  // A harvest a snake starts this frame: on the `Trail`-th live trail, newest first.
+  struct HarvestStart {
+    std::size_t Trail;
+    Gameplay::SnakeActor* Snake;
+    bool FromLast;
+  };
+  std::vector<HarvestStart> harvestStarts;
   std::vector<std::unique_ptr<PelletTrail>> trailStorage;
   std::vector<PelletTrail*> spareTrails;
   int feedBatch = 0;

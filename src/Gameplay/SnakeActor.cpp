@@ -298,9 +298,9 @@ void SnakeActor::RebuildBodyPath() {
   for (Utilities::PathPointNode* newer = pathPoints.Newest; newer && newer->prev && !stop; newer = newer->prev) {
     const Utilities::PathPointNode* older = newer->prev;
     unvisited -= 1;
-    const Vector2 segment = newer->Point - older->Point;
-    const float length = segment.Magnitude();
+    const float length = newer->Length;
     if (length <= 0.0f) continue;
+    const Vector2 segment = newer->Point - older->Point;
     float f = length;
     while (f > 0.0f) {
       if (gap <= f) {

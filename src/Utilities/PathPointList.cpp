@@ -56,12 +56,17 @@ void PathPointList::Append(Engine::Vector2 point) {
     Newest->next = node;
     Newest = node;
   }
+  node->Length = SegmentLength(*node);
   ++Count;
 }
 
 void PathPointList::ReplaceLast(Engine::Vector2 point) {
-  if (Newest && Count > 0) Newest->Point = point;
+  if (!Newest || Count <= 0) return;
+  Newest->Point = point;
+  Newest->Length = SegmentLength(*Newest);
 }
+
+float PathPointList::SegmentLength(const PathPointNode& node) { return node.prev ? (node.Point - node.prev->Point).Magnitude() : 0.0f; }
 
 void PathPointList::TrimOldest(int n) {
   for (int i = 0; i < n && Oldest; ++i) {
@@ -74,6 +79,7 @@ void PathPointList::TrimOldest(int n) {
   }
   if (Oldest) {
     Oldest->prev = nullptr;
+    Oldest->Length = 0.0f;
   } else {
     Newest = nullptr;
     Count = 0;
@@ -81,7 +87,12 @@ void PathPointList::TrimOldest(int n) {
 }
 
 void PathPointList::Shift(Engine::Vector2 offset) {
-  for (PathPointNode* node = Oldest; node; node = node->next) node->Point += offset;
+  // Moved points round differently, so the lengths are taken again (oldest first: each length
+  // needs its older neighbour already moved).
+  for (PathPointNode* node = Oldest; node; node = node->next) {
+    node->Point += offset;
+    node->Length = SegmentLength(*node);
+  }
 }
 
 }  // namespace Utilities

@@ -7,11 +7,14 @@
 
 namespace Utilities {
 
-// One point of a snake's trail, linked toward newer (`next`) and older (`prev`) points.
+// One point of a snake's trail, linked toward newer (`next`) and older (`prev`) points, with the
+// length of the segment back to the older point (kept by the list whenever a point changes, so the
+// body walk of every frame takes no square roots).
 struct PathPointNode {
   PathPointNode* next = nullptr;
   PathPointNode* prev = nullptr;
   Engine::Vector2 Point;
+  float Length = 0.0f;
 };
 
 // The trail of past head positions, oldest to newest, as a doubly linked list that recycles its
@@ -41,6 +44,8 @@ class PathPointList {
 
  private:
   void AddBlock();
+  // The length of the segment from `node` back to its older neighbour; 0 for the oldest.
+  static float SegmentLength(const PathPointNode& node);
 
   static constexpr int BlockSize = 256;
   PathPointNode* recycled = nullptr;

@@ -85,4 +85,31 @@ TEST(PathPointListTest, ShiftMovesEveryPoint) {
   EXPECT_EQ(OldestToNewest(list), (std::vector<Vector2>{{-19.5f, 3}, {-17.5f, 5}}));
 }
 
+// Every node's cached length equals the length recomputed from its points, to the bit, after each
+// kind of change; the oldest node's is 0.
+TEST(PathPointListTest, SegmentLengthsFollowEveryChange) {
+  PathPointList list;
+  const auto expectLengthsExact = [&list](const char* after) {
+    SCOPED_TRACE(after);
+    ASSERT_NE(list.Oldest, nullptr);
+    EXPECT_EQ(list.Oldest->Length, 0.0f);
+    for (const PathPointNode* node = list.Oldest->next; node; node = node->next) {
+      EXPECT_EQ(node->Length, (node->Point - node->prev->Point).Magnitude());
+    }
+  };
+  list.Append({0.1f, 0.2f});
+  expectLengthsExact("the first point");
+  for (int i = 1; i < 40; ++i) list.Append({0.1f + 0.37f * static_cast<float>(i), 0.2f + 0.11f * static_cast<float>(i * i % 7)});
+  expectLengthsExact("appends");
+  list.ReplaceLast({30.0f, -4.5f});
+  expectLengthsExact("replacing the newest");
+  list.Shift({12.345f, -6.789f});
+  expectLengthsExact("a shift");
+  list.TrimOldest(5);
+  expectLengthsExact("trimming the oldest");
+  list.Append(list.Newest->Point);
+  EXPECT_EQ(list.Newest->Length, 0.0f);  // a repeated point is a segment of no length
+}
+
 }  // namespace
+
