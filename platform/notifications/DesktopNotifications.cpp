@@ -174,7 +174,9 @@ void DesktopNotifications::Run() {
     if (planned.empty()) {
       wake.wait(lock);
     } else {
-      wake.wait_until(lock, planned.front().FireTime);
+      // A copy: waiting lets Schedule insert, which may move the planned entries.
+      const auto fireTime = planned.front().FireTime;
+      wake.wait_until(lock, fireTime);
     }
   }
 }
