@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# End to end: the settings page on the real glimbio in Xvfb. Opens it from the menu's S button,
+# switches the music off, chooses classic steering and portrait; the window turns to portrait and
+# the choices are in the settings file. A restart with the same data folder opens in portrait.
+#   settings_page.sh GLIMBIO WORK_DIR
+set -euo pipefail
+. "$(dirname "$0")/xvfb_session.sh"
+rm -rf "$2/data"
+start_game "$2" "$1" --bots 6
+click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; sleep 0.4; alive; }
+
+# 1280x720 shows 600 canvas units across its height: 1.2 pixels a unit, origin at the centre.
+click 58 662     # the S button, bottom left
+click 1026 58    # the music switch, top right of the page
+click 576 312    # the classic card, third of the steering row
+click 855 312    # the portrait card, first of the orientation row
+sleep 1
+geometry=$(window_geometry)
+echo "after choosing portrait: window $geometry"
+settings=$work/data/settings.json
+grep -q '"music_enabled": *0' "$settings" || { echo "music not stored as off"; cat "$settings"; exit 1; }
+grep -q '"control_scheme": *2' "$settings" || { echo "classic steering not stored"; cat "$settings"; exit 1; }
+grep -q '"portrait_mode": *1' "$settings" || { echo "portrait not stored"; cat "$settings"; exit 1; }
+width=${geometry%%x*}
+rest=${geometry#*x}
+height=${rest%%+*}
+[ "$height" -gt "$width" ] || { echo "the window did not turn to portrait"; exit 1; }
+
+DISPLAY=$display xdotool key Escape  # closes the page
+sleep 0.5
+quit_game
+GAME_SIZE= start_game "$2" "$1" --bots 6
+geometry=$(window_geometry)
+echo "after the restart: window $geometry"
+width=${geometry%%x*}
+rest=${geometry#*x}
+height=${rest%%+*}
+[ "$height" -gt "$width" ] || { echo "the restart did not open in portrait"; exit 1; }
+echo "settings kept across a restart"
