@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -99,7 +100,10 @@ class PreparedCopies {
   void Blit(SDL_Texture* texture, const SDL_Rect& part, int x, int y);
 
   SDL_Renderer* renderer;
-  std::unordered_map<Key, Kept, KeyHash> kept;
+  // The entries' nodes come from a pool that keeps what dropped entries gave back, so copies that
+  // replace dropped ones take no new memory for the entry (SDL still allocates their pixels).
+  std::pmr::unsynchronized_pool_resource entryMemory;
+  std::pmr::unordered_map<Key, Kept, KeyHash> kept{&entryMemory};
   // Hashes of keys asked for once, by the low bits of the hash: the second request keeps the copy.
   std::array<std::uint64_t, 16384> seen{};
   TexturePtr scratch;
