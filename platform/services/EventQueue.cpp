@@ -113,7 +113,7 @@ void EventQueue::WaitUntilWritten() {
 bool EventQueue::WaitUntilUploaded(std::chrono::milliseconds timeout) {
   WaitUntilWritten();
   std::unique_lock lock(fileMutex);
-  return queueChanged.wait_for(lock, timeout, [this] { return queued.empty(); });
+  return queueChanged.wait_for(lock, timeout, [this] { return loaded && queued.empty(); });
 }
 
 std::string EventQueue::ToLine(const Record& record) {
@@ -152,6 +152,7 @@ void EventQueue::WriteLoop() {
   {
     std::lock_guard lock(fileMutex);
     LoadQueue();
+    loaded = true;
   }
   queueChanged.notify_all();
   std::vector<Record> batch;

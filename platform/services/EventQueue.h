@@ -98,6 +98,7 @@ class EventQueue {
   std::condition_variable queueChanged;
   std::vector<std::string> queued;
   std::size_t queuedBytes = 0;
+  bool loaded = false;  // the file has been read in
 
   std::thread writer, uploader;  // last: start after the fields they use exist
 };

@@ -8,7 +8,7 @@
 
 #include "ArenaFixture.h"
 #include "Core/ArenaTuning.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "ServicesFixture.h"
 
 namespace {
