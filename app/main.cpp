@@ -10,15 +10,20 @@
 #include <memory>
 #include <vector>
 
+#include "Core/Bootstrapper.h"
 #include "Core/MatchDirector.h"
+#include "DesktopServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
+#include "Scenes/LoadingScene.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "platform/device/DeviceBridge.h"
+#include "platform/services/DesktopServiceSdk.h"
+#include "platform/services/EventListing.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
@@ -45,6 +50,9 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string remoteConfig;
+  std::string collector;
+  bool events = false;
 };
 
 double Median(std::vector<double>& values) {
@@ -108,18 +116,32 @@ int RunWindow(const Options& options, int width, int height) {
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
+  std::unique_ptr<DesktopServices> services;  // outlives the runtime: the scenes' last events reach it
   Engine::Runtime runtime(std::move(backend));
   bool quit = false;
   if (options.autopilot) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
-    Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
-    if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
-    game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
-    game.Flow->Quit = [&quit] { quit = true; };
+    const auto buildGame = [&options, &quit, device](Engine::Scene& scene) {
+      Scenes::GameScene game = Scenes::GameScene::Build(scene);
+      if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
+      game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
+      game.Flow->Quit = [&quit] { quit = true; };
+    };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
+    if (options.screenshot.empty()) {
+      // A window run starts in the loading scene, with the services; a screenshot stays the
+      // seeded main scene alone.
+      services = std::make_unique<DesktopServices>(options.remoteConfig, options.collector);
+      Core::Bootstrapper::LoadSceneAsync = [&runtime, buildGame](const std::string& name) {
+        return std::make_unique<Scenes::BuiltSceneLoad>(runtime, name, buildGame);
+      };
+      Scenes::LoadingScene::Build(runtime.GetScene());
+    } else {
+      buildGame(runtime.GetScene());
+    }
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
@@ -156,6 +178,10 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
   app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
   app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
+  app.add_option("--remote-config", options.remoteConfig,
+                 "Remote values from this http(s) address or local JSON file, instead of the services file's");
+  app.add_option("--collector", options.collector, "POST analytics events to this http(s) address");
+  app.add_flag("--events", options.events, "Print the queued and the sent analytics events, then exit");
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 
@@ -166,6 +192,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+  if (options.events) {
+    Platform::EventListing::Print(Platform::DesktopServiceSdk::EventFolder(Engine::Application::PersistentDataPath()));
+    return 0;
+  }
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
