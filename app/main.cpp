@@ -18,6 +18,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/LoadingScene.h"
+#include "Services/AnalyticsTracker.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -126,6 +127,7 @@ int RunWindow(const Options& options, int width, int height) {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
     const auto buildGame = [&options, &quit, device](Engine::Scene& scene) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
+      Services::AnalyticsTracker::Ensure(scene);
       if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
       game.Flow->Quit = [&quit] { quit = true; };

@@ -42,7 +42,8 @@ std::string EventListing::Describe(std::string_view jsonLine) {
   const std::string type = Plain(line.value("type", Json("")));
   if (type == "event") {
     text += Plain(line.value("name", Json("")));
-    for (const auto& [name, value] : line.value("params", Json::object()).items()) text += " " + name + "=" + Plain(value);
+    const Json parameters = line.value("params", Json::object());
+    for (const auto& [name, value] : parameters.items()) text += " " + name + "=" + Plain(value);
   } else if (type == "user_property") {
     text += "user property " + Plain(line.value("name", Json(""))) + "=" + Plain(line.value("value", Json("")));
   } else {

@@ -38,7 +38,8 @@ ServicesServer::ServicesServer(Options o) : options(std::move(o)), server(std::m
     response.set_content(text, "application/json");
   });
   server->Post("/events", [this](const httplib::Request& request, httplib::Response& response) {
-    const nlohmann::json batch = nlohmann::json::parse(request.body, nullptr, false);
+    // Ordered, so the lines keep their parameters in the order the game sent them.
+    const nlohmann::ordered_json batch = nlohmann::ordered_json::parse(request.body, nullptr, false);
     if (!batch.is_array()) {
       response.status = 400;
       response.set_content("expected a JSON array of events\n", "text/plain");
@@ -47,7 +48,7 @@ ServicesServer::ServicesServer(Options o) : options(std::move(o)), server(std::m
     std::vector<std::string> fresh;
     {
       std::lock_guard lock(mutex);
-      for (const nlohmann::json& line : batch) {
+      for (const nlohmann::ordered_json& line : batch) {
         if (!line.is_object() || !line.contains("id") || !line["id"].is_string()) continue;
         if (!seenIds.insert(line["id"].get<std::string>()).second) {
           ++repeated;

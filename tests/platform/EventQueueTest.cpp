@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "platform/services/EventListing.h"
 #include "platform/services/ServicesServer.h"
 #include "tests/support/LogCapture.h"
 
@@ -209,6 +210,22 @@ TEST(EventQueueTest, KillNineBetweenBatchesLosesNothing) {
   EXPECT_EQ(Range(0, 100), Numbers(collector.Received()));
   // A batch the collector took just before the kill is sent again, and listed as sent again.
   EXPECT_GE(Lines(EventQueue::SentFile(folder.Path)).size(), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventListingTest, LinesReadAsTimeNameAndParameters) {
+  using Platform::EventListing;
+  EXPECT_EQ("2026-12-25T03:20:11.123Z  match_start mode=online start_score=0",
+            EventListing::Describe(R"({"id":"a-1","time":"2026-12-25T03:20:11.123Z","type":"event","name":"match_start",)"
+                                   R"("params":{"mode":"online","start_score":0}})"));
+  EXPECT_EQ("t  user property music=on",
+            EventListing::Describe(R"({"id":"a-2","time":"t","type":"user_property","name":"music","value":"on"})"));
+  EXPECT_EQ("t  consent ad_storage=granted",
+            EventListing::Describe(R"({"id":"a-3","time":"t","type":"consent","ad_storage":"granted"})"));
+  EXPECT_EQ("(unreadable) {broken", EventListing::Describe("{broken"));
 }
 
 }  // namespace
