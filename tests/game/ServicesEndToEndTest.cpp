@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ArenaFixture.h"
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "tests/support/LogCapture.h"
 #include "ServicesFixture.h"
 
@@ -25,10 +25,10 @@ TEST_F(ServicesEndToEndTest, ServedBotCountGivesNinetyOnlineAndKeepsSeventyFourO
   Plug(Options());
   ASSERT_TRUE(StartAndFetch());
 
-  director->onlineBotCount = director->offlineBotCount = 74;
+  director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = 74;
   Frames(1);
-  EXPECT_EQ(90, director->onlineBotCount);
-  EXPECT_EQ(74, director->offlineBotCount);
+  EXPECT_EQ(90, director->OnlineBotCount());
+  EXPECT_EQ(74, director->OfflineBotCount());
   director->SetBotCountForMode(true);
   EXPECT_EQ(90, director->BotCount());
 }
@@ -42,13 +42,13 @@ TEST_F(ServicesEndToEndTest, FetchLandingAfterTheWaitReachesPerReadKeysButNotTun
   const auto fetched = FirebaseService::FetchRemoteConfigAsync();
   EXPECT_FALSE(RunUntil([&] { return fetched.IsDone(); }, std::chrono::milliseconds(100)));  // the wait gives up
 
-  EXPECT_TRUE(Core::ArenaTuning::KillFeed());  // read, and kept, while the fetch is still out
+  EXPECT_TRUE(Gameplay::ArenaTuning::KillFeed());  // read, and kept, while the fetch is still out
   EXPECT_TRUE(FirebaseService::GetBool(FirebaseService::KeyAppOpenAd, true));
 
   ASSERT_TRUE(RunUntil([&] { return fetched.IsDone(); }));
   EXPECT_FALSE(FirebaseService::GetBool(FirebaseService::KeyAppOpenAd, true));
   EXPECT_FALSE(FirebaseService::GetBool(FirebaseService::KeyKillFeed, true));
-  EXPECT_TRUE(Core::ArenaTuning::KillFeed());
+  EXPECT_TRUE(Gameplay::ArenaTuning::KillFeed());
 }
 
 TEST_F(ServicesEndToEndTest, BadServersLeaveTheDefaultsWithOneWarning) {
