@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "Core/Bootstrapper.h"
+#include "Audio/AudioExport.h"
 #include "Core/MatchDirector.h"
+#include "PlatformServices.h"
+#include "Core/Bootstrapper.h"
 #include "DesktopServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
@@ -21,7 +23,9 @@
 #include "Services/AnalyticsTracker.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
 #include "platform/services/DesktopServiceSdk.h"
 #include "platform/services/EventListing.h"
@@ -45,12 +49,15 @@ struct Options {
   bool timing = true;
   std::string dataDir;
   std::string size = "1280x720";
+  bool sizeGiven = false;
   bool fullscreen = false;
   std::string screenshot;
   int frames = 120;
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string exportAudio;
+  PlatformOptions platform;
   std::string remoteConfig;
   std::string collector;
   bool events = false;
@@ -98,8 +105,10 @@ int RunHeadless(const Options& options) {
 
 int RunWindow(const Options& options, int width, int height) {
   Engine::SdlBackend::Options window;
-  window.Width = width;
-  window.Height = height;
+  // Without --size the window takes the size it had when the game last closed.
+  window.Width = options.sizeGiven ? width : 0;
+  window.Height = options.sizeGiven ? height : 0;
+  window.RememberPlacement = true;
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
@@ -117,26 +126,29 @@ int RunWindow(const Options& options, int width, int height) {
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
-  std::unique_ptr<DesktopServices> services;  // outlives the runtime: the scenes' last events reach it
+  if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
+  std::unique_ptr<DesktopServices> analytics;  // outlives the runtime: the scenes' last events reach it
   Engine::Runtime runtime(std::move(backend));
+  std::unique_ptr<PlatformServices> services;
   bool quit = false;
   if (options.autopilot) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
-    const auto buildGame = [&options, &quit, device](Engine::Scene& scene) {
+    const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
       Services::AnalyticsTracker::Ensure(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
       game.Flow->Quit = [&quit] { quit = true; };
+      services = std::make_unique<PlatformServices>(scene, options.platform);
     };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
     if (options.screenshot.empty()) {
       // A window run starts in the loading scene, with the services; a screenshot stays the
       // seeded main scene alone.
-      services = std::make_unique<DesktopServices>(options.remoteConfig, options.collector);
+      analytics = std::make_unique<DesktopServices>(options.remoteConfig, options.collector);
       Core::Bootstrapper::LoadSceneAsync = [&runtime, buildGame](const std::string& name) {
         return std::make_unique<Scenes::BuiltSceneLoad>(runtime, name, buildGame);
       };
@@ -147,6 +159,7 @@ int RunWindow(const Options& options, int width, int height) {
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
+    if (services) services->OnQuit();
     return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
@@ -167,25 +180,46 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Glimb.IO: a snake arena that never stops."};
-  app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second");
-  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(CLI::PositiveNumber);
-  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run");
-  app.add_option("--bots", options.bots, "Bots in the arena, overriding the configured population")->check(CLI::Range(0, 120));
-  app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot");
-  app.add_flag("!--no-timing", options.timing, "Leave the frame-time column out (for byte-identical replays)");
-  app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data");
-  app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT");
-  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
-  app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
-  app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
-  app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
-  app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
-  app.add_option("--remote-config", options.remoteConfig,
-                 "Remote values from this http(s) address or local JSON file, instead of the services file's");
-  app.add_option("--collector", options.collector, "POST analytics events to this http(s) address");
-  app.add_flag("--events", options.events, "Print the queued and the sent analytics events, then exit");
-  app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
+  app.get_formatter()->column_width(30);
+  app.footer(
+      "Controls: drag with the mouse or a finger to steer, double-tap and hold or a second finger to boost;\n"
+      "  arrows or WASD turn, Space or Shift boosts; a gamepad steers with its left stick, boosts with A or\n"
+      "  a trigger, B goes back. Escape goes back (on the menu it quits). F11 or Alt+Enter: full screen.\n"
+      "Settings, the window's place and other saved data live in the data folder: $XDG_DATA_HOME/glimbio,\n"
+      "  else ~/.local/share/glimbio (see --data-dir).");
+  const char* window = "Window";
+  CLI::Option* size = app.add_option("--size", options.size, "Window size in pixels (default: as last closed, else 1280x720); taller than wide is portrait")
+                          ->type_name("WxH")
+                          ->group(window);
+  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen")->group(window);
+  app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data")->type_name("DIR")->group(window);
+  app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached")->group(window);
+  const char* phone = "Phone emulation";
+  app.add_option("--safe-area", options.safeArea, "Safe-area insets in pixels, e.g. 0,88,0,34")->type_name("L,T,R,B")->group(phone);
+  app.add_option("--dpi", options.dpi, "Screen density (30..1000)")->type_name("N")->check(CLI::Range(30.0f, 1000.0f).description(""))->group(phone);
+  const char* runs = "Headless, replays and screenshots";
+  app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second")->group(runs);
+  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless (default 60)")->type_name("S")->check(CLI::PositiveNumber.description(""))->group(runs);
+  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run")->type_name("N")->group(runs);
+  app.add_option("--bots", options.bots, "Bots in the arena (0..120), overriding the configured population")->type_name("N")->check(CLI::Range(0, 120).description(""))->group(runs);
+  app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot")->group(runs);
+  app.add_flag_callback("--no-timing", [&options] { options.timing = false; }, "Leave the frame-time column out (for byte-identical replays)")->group(runs);
+  app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit")->type_name("FILE")->group(runs);
+  app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken (default 120)")->type_name("N")->check(CLI::Range(1, 100000).description(""))->group(runs);
+  app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit")
+      ->type_name("DIR")
+      ->group(runs);
+  const char* serviceFlags = "Services";
+  app.add_option("--remote-config", options.remoteConfig, "Remote values from this http(s) address or local JSON file")
+      ->type_name("URL|FILE")
+      ->group(serviceFlags);
+  app.add_option("--collector", options.collector, "POST analytics events to this http(s) address")->type_name("URL")->group(serviceFlags);
+  app.add_flag("--events", options.events, "Print the queued and the sent analytics events, then exit")->group(serviceFlags);
+  options.platform.AddFlags(app);
+  app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
+  options.sizeGiven = size->count() > 0;
+  if (!options.exportAudio.empty()) return Audio::ExportClips(options.exportAudio) ? 0 : 1;
 
   int width = 0;
   int height = 0;
@@ -198,7 +232,13 @@ int main(int argc, char** argv) {
     Platform::EventListing::Print(Platform::DesktopServiceSdk::EventFolder(Engine::Application::PersistentDataPath()));
     return 0;
   }
+  if (!options.platform.Apply()) return 2;
+  if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
+  // An explicit size is the device for this run: its shape is the orientation the game starts in.
+  if (options.sizeGiven && !options.headless && UI::OrientationController::PortraitChosen() != (width < height)) {
+    UI::OrientationController::SetPortraitChosen(width < height);
+  }
   const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
   return options.headless ? RunHeadless(options) : RunWindow(options, width, height);

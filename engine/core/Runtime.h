@@ -18,6 +18,8 @@ namespace Engine {
 //   6. objects destroyed during the frame are freed;
 //   7. the backend presents the scene; input of the frame is retired; a scene handed to
 //      ReplaceSceneAfterFrame takes over.
+// While the window is minimised (`WindowState`) a frame only takes the backend's events: the
+// clocks stand still and no component runs.
 class Runtime {
  public:
   explicit Runtime(std::unique_ptr<Backend> backend);

@@ -82,7 +82,7 @@ Engine::Routine Bootstrapper::Sequence() {
     WarnIfUnfinished(fetched.IsDone(), remoteConfigTimeout);
     UI::OrientationController::SaveStartingModeForNewPlayer();
     UI::OrientationController::ApplyDeviceOrientation();
-    if (StartMessaging) StartMessaging();
+    FirebaseService::StartMessaging();
     FirebaseService::LogEvent("loading_start");
     FirebaseService::LogScreenView("loading");
   }

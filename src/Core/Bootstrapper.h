@@ -69,8 +69,6 @@ class Bootstrapper : public Engine::Component {
   static inline std::function<std::unique_ptr<SceneLoad>(const std::string& sceneName)> LoadSceneAsync;
   // The advert manager, created on first use; null (or returning null): no adverts.
   static inline std::function<LaunchAdverts*()> StartAdverts;
-  // Starts push messaging once the analytics service is ready; null: no push messaging.
-  static inline std::function<void()> StartMessaging;
   // Starts the game-services sign-in; null: no game services.
   static inline std::function<void()> StartGameServices;
   static inline std::string AppVersion = "1.0.0";

@@ -1,7 +1,6 @@
 #include "Core/GameFlowController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Ads/AdsManager.h"
 #include "Core/ArenaLife.h"
@@ -29,6 +28,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Utf8.h"
 
 namespace Core {
 namespace {
@@ -92,11 +92,8 @@ void GameFlowController::ApplyRemoteConfig() {
 }
 
 std::string GameFlowController::PlayerName() const {
-  std::string name = playerNameInput ? playerNameInput->GetText() : std::string();
-  const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-  return name.empty() ? DefaultPlayerName : name;
+  const std::string_view name = Engine::Utf8::TrimWhiteSpace(playerNameInput ? playerNameInput->GetText() : std::string_view{});
+  return name.empty() ? DefaultPlayerName : std::string(name);
 }
 
 void GameFlowController::Toast(const std::string& text) const {
@@ -140,7 +137,8 @@ bool GameFlowController::TryOfferBigSnake(bool online) {
       continueOfferSeconds, 0,
       [this] {
         const bool showing = Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowRewarded(
-                                                             [this](bool rewarded) {
+                                                             [this, alive = Liveness()](bool rewarded) {
+                                                               if (alive.expired()) return;
                                                                bigSnakeOffer->Hide();
                                                                BeginMatch(pendingOnline, rewarded ? bigSnakeStartScore : 0);
                                                              },
@@ -275,7 +273,8 @@ void GameFlowController::OnPlayerDied() {
 
 void GameFlowController::WatchToContinue() {
   const bool showing = Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowRewarded(
-                                                        [this](bool rewarded) {
+                                                        [this, alive = Liveness()](bool rewarded) {
+                                                          if (alive.expired()) return;
                                                           continueOffer->Hide();
                                                           if (!rewarded || State() != GameState::Dead) {
                                                             EndMatch();
@@ -283,6 +282,7 @@ void GameFlowController::WatchToContinue() {
                                                           }
                                                           const int played = Settings::Read(Settings::PlayerPrefsKeys::GamesPlayed);
                                                           Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, played - 1));
+                                                          Engine::PlayerPrefs::Save();
                                                           Session().revivesUsed += 1;
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;

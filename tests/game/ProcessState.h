@@ -4,6 +4,8 @@
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
+#include "platform/device/DeviceProfile.h"
 #include "UI/OrientationController.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
@@ -32,6 +34,10 @@ inline void ResetProcessState() {
   UI::OrientationController::BannerSpaceSource = nullptr;
   UI::OrientationController::LogSettingChange = nullptr;
   Services::FirebaseService::ResetForTests();
+  Services::FirebaseService::SetMessagingPlatform({});
+  Services::FirebaseService::AppLeavesForPermission = nullptr;
+  Services::PlayGamesService::ResetForTests();
+  Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
   Ads::AdsManager::Instance = nullptr;
 }

@@ -29,12 +29,12 @@ std::string Read(const std::filesystem::path& file) {
 
 // A child process crashes for real; the report it leaves is found and filed by the next "launch".
 TEST(CrashReporterTest, AFatalSignalLeavesAReportTheNextLaunchFindsAndFilesAway) {
-  TempFolder folder("crash");
+  TempFolder folder;
   for (int signal : {SIGSEGV, SIGABRT}) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      CrashReporter::Install(folder.Path);
+      CrashReporter::Install(folder.Path());
       CrashReporter::SetKey("build", "1.4.2");
       CrashReporter::SetKey("scene", "Main");
       ::raise(signal);
@@ -45,19 +45,19 @@ TEST(CrashReporterTest, AFatalSignalLeavesAReportTheNextLaunchFindsAndFilesAway)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(signal, WTERMSIG(status));  // it still ends as the signal would have
 
-    const std::string report = Read(CrashReporter::ReportFile(folder.Path));
+    const std::string report = Read(CrashReporter::ReportFile(folder.Path()));
     EXPECT_THAT(report, HasSubstr("signal: " + std::to_string(signal) + " (" + (signal == SIGSEGV ? "SIGSEGV" : "SIGABRT") + ")"));
     EXPECT_THAT(report, HasSubstr("keys:\n  build = 1.4.2\n  scene = Main\n"));
     EXPECT_THAT(report, HasSubstr("backtrace:\n"));
 
     LogCapture log;
-    CrashReporter::ReportPrevious(folder.Path);
+    CrashReporter::ReportPrevious(folder.Path());
     EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("[Firebase] The last run crashed; its crash report is ")));
-    EXPECT_FALSE(std::filesystem::exists(CrashReporter::ReportFile(folder.Path)));
-    EXPECT_FALSE(std::filesystem::is_empty(folder.Path / "crash_reports"));
+    EXPECT_FALSE(std::filesystem::exists(CrashReporter::ReportFile(folder.Path())));
+    EXPECT_FALSE(std::filesystem::is_empty(folder.Path() / "crash_reports"));
   }
   LogCapture log;
-  CrashReporter::ReportPrevious(folder.Path);  // nothing left to report
+  CrashReporter::ReportPrevious(folder.Path());  // nothing left to report
   EXPECT_THAT(log.Warnings(), IsEmpty());
 }
 

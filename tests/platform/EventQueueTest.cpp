@@ -67,16 +67,16 @@ std::vector<int> Range(int from, int to) {
 }
 
 TEST(EventQueueTest, LinesCarryIdTimeTypeNameAndParametersInOrder) {
-  TempFolder folder("queue-lines");
+  TempFolder folder;
   {
-    EventQueue queue(At(folder.Path));
+    EventQueue queue(At(folder.Path()));
     const Platform::EventParameter parameters[] = {{"mode", std::string("online")}, {"start_score", std::int64_t{1000}},
                                                    {"value", 1.25}};
     queue.AddEvent("match_start", parameters);
     queue.AddUserProperty("music", "on");
     queue.AddConsent({.AnalyticsStorage = true, .AdStorage = true, .AdUserData = false, .AdPersonalization = false});
   }
-  const std::vector<std::string> lines = Lines(EventQueue::QueueFile(folder.Path));
+  const std::vector<std::string> lines = Lines(EventQueue::QueueFile(folder.Path()));
   ASSERT_EQ(3u, lines.size());
   const auto event = nlohmann::ordered_json::parse(lines[0]);
   EXPECT_TRUE(event["id"].is_string());
@@ -90,17 +90,17 @@ TEST(EventQueueTest, LinesCarryIdTimeTypeNameAndParametersInOrder) {
 }
 
 TEST(EventQueueTest, PastItsBoundTheOldestAreDroppedWithAWarning) {
-  TempFolder folder("queue-bound");
+  TempFolder folder;
   LogCapture log;
   {
-    EventQueue queue(At(folder.Path, "", 4000));
+    EventQueue queue(At(folder.Path(), "", 4000));
     AddNumbered(queue, 0, 200);
   }
-  const std::vector<int> kept = Numbers(Lines(EventQueue::QueueFile(folder.Path)));
+  const std::vector<int> kept = Numbers(Lines(EventQueue::QueueFile(folder.Path())));
   ASSERT_FALSE(kept.empty());
   EXPECT_EQ(199, kept.back());
   EXPECT_EQ(Range(kept.front(), 200), kept);  // the newest, without gaps
-  EXPECT_LE(std::filesystem::file_size(EventQueue::QueueFile(folder.Path)), 4000u);
+  EXPECT_LE(std::filesystem::file_size(EventQueue::QueueFile(folder.Path())), 4000u);
   ASSERT_FALSE(log.Warnings().empty());
   EXPECT_THAT(log.Warnings()[0], HasSubstr("[Firebase] Event queue over 4000 bytes: dropped the "));
 }
@@ -123,20 +123,20 @@ TEST(EventQueueTest, QueueFilesThatCannotBeReadAreKeptAsideAndANewQueueBegins) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TempFolder folder("queue-bad");
-    std::ofstream(EventQueue::QueueFile(folder.Path), std::ios::binary) << c.Content;
+    TempFolder folder;
+    std::ofstream(EventQueue::QueueFile(folder.Path()), std::ios::binary) << c.Content;
     LogCapture log;
     {
-      EventQueue queue(At(folder.Path, "", 1000));
+      EventQueue queue(At(folder.Path(), "", 1000));
       AddNumbered(queue, 10, 12);
     }
     std::vector<int> expected = c.Kept;
     expected.push_back(10);
     expected.push_back(11);
-    EXPECT_EQ(expected, Numbers(Lines(EventQueue::QueueFile(folder.Path))));
+    EXPECT_EQ(expected, Numbers(Lines(EventQueue::QueueFile(folder.Path()))));
     ASSERT_EQ(1u, log.Warnings().size());
     int aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
       if (entry.path().filename().string().starts_with("queue.jsonl.unreadable-")) {
         ++aside;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -166,7 +166,7 @@ TEST(EventQueueChild, QueueAndUploadUntilKilled) {
 // once the next run uploads, none of it twice, in order. The child is this test program again
 // (exec'd, so it starts with one thread, as a real launch does).
 TEST(EventQueueTest, KillNineBetweenBatchesLosesNothing) {
-  TempFolder folder("queue-kill");
+  TempFolder folder;
   Platform::ServicesServer collector({});
   ASSERT_TRUE(collector.Start());
   collector.DelayMs = 30;  // each batch takes a while, so the kill lands between batches
@@ -176,7 +176,7 @@ TEST(EventQueueTest, KillNineBetweenBatchesLosesNothing) {
   ASSERT_EQ(0, ::pipe(ready));
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string filter = "--gtest_filter=EventQueueChild.*";
-  const std::string folderVar = "GLIMBIO_QUEUE_FOLDER=" + folder.Path.string();
+  const std::string folderVar = "GLIMBIO_QUEUE_FOLDER=" + folder.Path().string();
   const std::string urlVar = "GLIMBIO_QUEUE_COLLECTOR=" + url;
   const std::string pipeVar = "GLIMBIO_QUEUE_PIPE=" + std::to_string(ready[1]);
   char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
@@ -205,11 +205,11 @@ TEST(EventQueueTest, KillNineBetweenBatchesLosesNothing) {
   EXPECT_LT(beforeRestart, 100u);
 
   collector.DelayMs = 0;
-  EventQueue next(At(folder.Path, url, 1 << 20, 10));
+  EventQueue next(At(folder.Path(), url, 1 << 20, 10));
   ASSERT_TRUE(next.WaitUntilUploaded(std::chrono::seconds(20)));
   EXPECT_EQ(Range(0, 100), Numbers(collector.Received()));
   // A batch the collector took just before the kill is sent again, and listed as sent again.
-  EXPECT_GE(Lines(EventQueue::SentFile(folder.Path)).size(), 100u);
+  EXPECT_GE(Lines(EventQueue::SentFile(folder.Path())).size(), 100u);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TEST(RemoteValuesTest, MembersBecomeTextsAndBadAnswersAreRefusedWithAReason) {
 }
 
 TEST(RemoteValuesTest, SavedValuesLoadBackAndAnUnreadableFileIsKeptAside) {
-  TempFolder folder("remote-values");
-  const auto file = folder.Path / "remote_config.json";
+  TempFolder folder;
+  const auto file = folder.Path() / "remote_config.json";
   EXPECT_THAT(RemoteValues::Load(file), IsEmpty());  // none yet, and no warning
 
   ASSERT_TRUE(RemoteValues::Save(file, {{"bot_count", "90"}}));
@@ -69,7 +69,7 @@ TEST(RemoteValuesTest, SavedValuesLoadBackAndAnUnreadableFileIsKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(file));
   }
   int aside = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     aside += entry.path().filename().string().starts_with("remote_config.json.unreadable-") ? 1 : 0;
   }
   EXPECT_EQ(3, aside);

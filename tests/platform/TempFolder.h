@@ -1,23 +1,38 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
-// A new empty folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& name) {
-    static int count = 0;
-    Path = std::filesystem::temp_directory_path() /
-           ("glimbio-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-    std::filesystem::remove_all(Path);
-    std::filesystem::create_directories(Path);
+  TempFolder() {
+    std::random_device entropy;
+    path = std::filesystem::temp_directory_path() / ("glimbio-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(path);
   }
-  ~TempFolder() { std::filesystem::remove_all(Path); }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  std::filesystem::path Path;
+  std::filesystem::path operator/(const std::string& name) const { return path / name; }
+  const std::filesystem::path& Path() const { return path; }
+
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name, std::ios::binary) << text; }
+  // Files whose name starts with `prefix`.
+  int Count(const std::string& prefix) const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return count;
+  }
+
+ private:
+  std::filesystem::path path;
 };

@@ -47,10 +47,8 @@ void SwipeSteering::RequestBoost(bool boost) {
   if (arena) (MatchSession::Current().State() == GameState::Settings ? arena->PreviewSteering : arena->PlayerSteering).Boost = boost;
 }
 
-Engine::Camera* SwipeSteering::MainCamera() {
-  if (!mainCamera) mainCamera = GetScene().MainCamera();
-  return mainCamera;
-}
+// Looked up each time (a short list), never kept: the camera may go before this component does.
+Engine::Camera* SwipeSteering::MainCamera() { return GetScene().MainCamera(); }
 
 void SwipeSteering::OnPointerDown(int pointerId, Vector2 position) {
   Gameplay::SnakeActor* snake = SteeredSnake();
