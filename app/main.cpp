@@ -20,7 +20,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/LoadingScene.h"
-#include "Services/AnalyticsTracker.h"
+#include "Services/FirebaseService.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/audio/Audio.h"
@@ -138,13 +138,13 @@ int RunWindow(const Options& options, int width, int height) {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
     const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
-      Services::AnalyticsTracker::Ensure(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
       game.Flow->Quit = [&quit] { quit = true; };
       services = std::make_unique<PlatformServices>(scene, options.platform);
     };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
+    UI::OrientationController::LogSettingChange = Services::FirebaseService::LogSettingChange;
     if (options.screenshot.empty()) {
       // A window run starts in the loading scene, with the services; a screenshot stays the
       // seeded main scene alone.

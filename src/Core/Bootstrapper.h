@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Services/AnalyticsTracker.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -47,7 +48,7 @@ class LaunchAdverts {
 // time, since a full-screen advert stops the game clock.
 class Bootstrapper : public Engine::Component {
  public:
-  static constexpr const char* LoadingSceneName = "Loading";
+  static constexpr const char* LoadingSceneName = Services::AnalyticsTracker::LoadingSceneName;
   static constexpr const char* KeyLaunchCount = "launch_count";
   static constexpr float StepsShare = 0.9f;
   static constexpr float WaitingMax = 0.99f;

@@ -10,6 +10,7 @@
 #include "Settings/StoredSettings.h"
 #include "Core/PlayerSkillRating.h"
 #include "Gameplay/SnakeActor.h"
+#include "Services/AnalyticsTracker.h"
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
 #include "UI/ContinueOfferPanel.h"
@@ -39,6 +40,19 @@ constexpr float DeathScreenSeconds = 1.7f;
 constexpr float FadeRate = 5.0f;
 constexpr const char* DefaultPlayerName = "Your Name";
 constexpr const char* NoInternetMessage = "Check Your Internet Connection";
+
+// The state as analytics names the screen.
+std::string_view ScreenName(GameState state) {
+  switch (state) {
+    case GameState::Menu: return "menu";
+    case GameState::Playing: return "playing";
+    case GameState::Dead: return "dead";
+    case GameState::Skins: return "skins";
+    case GameState::Settings: return "settings";
+    case GameState::Themes: return "themes";
+  }
+  return "menu";
+}
 
 bool RewardedReady() { return Ads::AdsManager::Instance && Ads::AdsManager::Instance->IsRewardedReady(); }
 
@@ -73,6 +87,8 @@ void GameFlowController::ResetSession() {
 }
 
 void GameFlowController::Awake() {
+  Services::AnalyticsTracker::StateName = [] { return ScreenName(State()); };
+  Services::AnalyticsTracker::Ensure(GetScene());
   if (scoreLabel && finalScoreLabel && hudPanel) {
     if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
   }
@@ -115,6 +131,7 @@ void GameFlowController::HandleCommand(const std::string& command) {
   } else if (command == "StartOnlineMatch") {
     if (State() != GameState::Menu) return;
     if (!Reachable()) {
+      Services::FirebaseService::LogEvent("no_internet", {Services::FirebaseService::Text("action", "start_online")});
       Toast(NoInternetMessage);
       return;
     }
@@ -167,6 +184,10 @@ void GameFlowController::BeginMatch(bool online, int startScore) {
   Session().matchKills = 0;
   PreparePlayer();
   matchStartedAt = Time::RealtimeSinceStartup();
+  Services::FirebaseService::LogMatchStart(online, startScore);
+  if (lastLifeEndedAt > 0 && matchStartedAt - lastLifeEndedAt < 60.0) {
+    Services::FirebaseService::LogPlayAgain(static_cast<float>(matchStartedAt - lastLifeEndedAt));
+  }
   if (online && Gameplay::ArenaTuning::PreparingArena() && matchDirector->leaderboard)
     UI::PreparingArenaOverlay::Show(matchDirector->leaderboard->GetGameObject(), 1.2f);
 }
@@ -258,6 +279,12 @@ void GameFlowController::FadePanels() {
 void GameFlowController::OnPlayerDied() {
   if (matchDirector) {
     const MatchDirector::Motion motion = matchDirector->ReadMotion();
+    Services::FirebaseService::LogMatchEnd(Session().onlineMatch, FinalScore(), Session().matchKills, Session().revivesUsed,
+                                           static_cast<float>(Time::RealtimeSinceStartup() - matchStartedAt),
+                                           matchDirector->LastDeathCause, matchDirector->LastKillerStyle);
+    if (motion.Seconds >= 10.0f) {
+      Services::FirebaseService::LogPlayerMotion(motion.Seconds, motion.TurnPerSecond, motion.BoostShare, motion.InputsPerMinute);
+    }
     PlayerSkillRating::ReportLife(FinalScore(), Session().matchKills, motion.Seconds);
   }
   lastLifeEndedAt = Time::RealtimeSinceStartup();
@@ -284,6 +311,8 @@ void GameFlowController::WatchToContinue() {
                                                           Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, played - 1));
                                                           Engine::PlayerPrefs::Save();
                                                           Session().revivesUsed += 1;
+                                                          Services::FirebaseService::LogEvent(
+                                                              "revive", {Services::FirebaseService::Int("revive_number", Session().revivesUsed)});
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;
                                                           matchDirector->SpawnPlayer(PlayerName(), FinalScore(), true);

@@ -1,7 +1,5 @@
 #include "Services/AnalyticsTracker.h"
 
-#include "Core/Bootstrapper.h"
-#include "Core/GameFlowController.h"
 #include "Services/FirebaseService.h"
 #include "UI/Controls/ControlScheme.h"
 #include "UI/OrientationController.h"
@@ -13,20 +11,10 @@
 namespace Services {
 namespace {
 
-const char* StateName(Core::GameState state) {
-  switch (state) {
-    case Core::GameState::Menu: return "menu";
-    case Core::GameState::Playing: return "playing";
-    case Core::GameState::Dead: return "dead";
-    case Core::GameState::Skins: return "skins";
-    case Core::GameState::Settings: return "settings";
-    case Core::GameState::Themes: return "themes";
-  }
-  return "menu";
-}
+std::string_view CurrentState() { return AnalyticsTracker::StateName ? AnalyticsTracker::StateName() : "menu"; }
 
 bool InLoadingScene(const Engine::Component& component) {
-  return component.GetScene().Name == Core::Bootstrapper::LoadingSceneName;
+  return component.GetScene().Name == AnalyticsTracker::LoadingSceneName;
 }
 
 }  // namespace
@@ -38,7 +26,7 @@ void AnalyticsTracker::Ensure(Engine::Scene& scene) {
 
 std::string AnalyticsTracker::CurrentScreen() {
   if (instance && InLoadingScene(*instance)) return "loading";
-  return StateName(Core::GameFlowController::State());
+  return std::string(CurrentState());
 }
 
 void AnalyticsTracker::HookAllButtons() {
@@ -73,7 +61,7 @@ void AnalyticsTracker::Start() {
 
 void AnalyticsTracker::Update() {
   if (InLoadingScene(*this)) return;
-  const Core::GameState state = Core::GameFlowController::State();
+  const std::string_view state = CurrentState();
   if (hasState && state == lastState) return;
   hasState = true;
   lastState = state;

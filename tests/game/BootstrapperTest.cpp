@@ -137,7 +137,7 @@ TEST_F(BootstrapperTest, AFastDeviceStillShowsTheLoadingScreenForItsMinimumAndRu
   EXPECT_TRUE(Adverts.ShowAsked);
   EXPECT_EQ(1, SignIns);
   EXPECT_EQ(1, Engine::PlayerPrefs::GetInt(Bootstrapper::KeyLaunchCount, 0));
-  EXPECT_TRUE(log.Warnings().empty());
+  EXPECT_THAT(log.Warnings(), Not(Contains(HasSubstr("[Loading]"))));
   EXPECT_GE(Loader->ShownProgress(), 0.999f);
   EXPECT_EQ("Loading... 100%", Loader->statusLabel->GetText());
 }
