@@ -27,7 +27,7 @@ void AudioFollowerFrame(benchmark::State& state) {
   Engine::Log::SetQuiet(true);
   Engine::Time::Reset();
   Engine::PlayerPrefs::UseInMemory();
-  Core::GameFlowController::ResetStatics();
+  Core::GameFlowController::ResetSession();
   Audio::GameAudio::ResetCaches();
   auto loopback = Engine::OpenAlOutput::OpenLoopback(48000);
   if (!loopback) {
