@@ -211,6 +211,8 @@ void GameFlowController::CycleControls() {
   const ControlScheme::Mode mode = ControlScheme::Next(ControlScheme::Current());
   ControlScheme::SetCurrent(mode);
   ApplyControlScheme();
+  Services::FirebaseService::LogSettingChange(
+      "control_scheme", mode == ControlScheme::Mode::Arrow ? "swipe" : mode == ControlScheme::Mode::Joystick ? "joystick" : "classic");
   Toast(std::string(ControlScheme::DisplayName(mode)) + " Control");
 }
 
@@ -262,8 +264,10 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
+  Services::FirebaseService::LogButtonClick("System/Back", Services::AnalyticsTracker::CurrentScreen());
   if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
+    Services::FirebaseService::LogAdOffer(bigSnakeOffer->placement, "declined");
     bigSnakeOffer->Hide();
     BeginMatch(pendingOnline, 0);
     return;

@@ -90,4 +90,22 @@ TEST_F(GameFlowEventsTest, AnOnlineMatchRefusedOfflineLogsNoInternet) {
   EXPECT_EQ("start_online", std::get<std::string>(Find("no_internet")->Parameters[0].Value));
 }
 
+TEST_F(GameFlowEventsTest, TheBackKeyAndTheControlsButtonAreLogged) {
+  Frames(2);
+  PressBack();
+  ASSERT_FALSE(Sdk->Events.empty());
+  const FakeServiceSdk::Event* back = Find("button_click");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ("System/Back", std::get<std::string>(back->Parameters[0].Value));
+  EXPECT_EQ("menu", std::get<std::string>(back->Parameters[1].Value));
+
+  Click("Canvas/MainMenu/PlayOfflineButton");
+  flow->HandleCommand("CycleControls");
+  const FakeServiceSdk::Event* change = Find("settings_change");
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ("control_scheme", std::get<std::string>(change->Parameters[0].Value));
+  EXPECT_NE("", std::get<std::string>(change->Parameters[1].Value));
+  EXPECT_THAT(Sdk->UserProperties, Contains(testing::Pair("control_scheme", std::get<std::string>(change->Parameters[1].Value))));
+}
+
 }  // namespace
