@@ -99,12 +99,12 @@ void GameFlowController::Awake() {
 
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
-  bigSnakeStartScore = FirebaseService::GetInt("big_snake_start_score", bigSnakeStartScore);
-  const bool offerEnabled = FirebaseService::GetBool("big_snake_offer_enabled", true);
-  continueOfferSeconds = FirebaseService::GetFloat("continue_offer_seconds", continueOfferSeconds);
-  maxRevivesPerMatch = FirebaseService::GetInt("max_revives_per_match", maxRevivesPerMatch);
-  interstitialSchedule = std::make_unique<Services::GamesSchedule>("interstitial_ad", "interstitial_next_at", 1, 2, 3);
-  bigSnakeSchedule = std::make_unique<Services::GamesSchedule>("big_snake_offer", "big_snake_next_at", offerEnabled ? 1 : 0, 0, 1);
+  bigSnakeStartScore = FirebaseService::GetInt(FirebaseService::KeyBigSnakeStartScore, bigSnakeStartScore);
+  const bool offerEnabled = FirebaseService::GetBool(FirebaseService::KeyBigSnakeOfferEnabled, true);
+  continueOfferSeconds = FirebaseService::GetFloat(FirebaseService::KeyContinueOfferSeconds, continueOfferSeconds);
+  maxRevivesPerMatch = FirebaseService::GetInt(FirebaseService::KeyMaxRevivesPerMatch, maxRevivesPerMatch);
+  interstitialSchedule = std::make_unique<Services::GamesSchedule>(FirebaseService::KeyInterstitialAd, "interstitial_next_at", 1, 2, 3);
+  bigSnakeSchedule = std::make_unique<Services::GamesSchedule>(FirebaseService::KeyBigSnakeOffer, "big_snake_next_at", offerEnabled ? 1 : 0, 0, 1);
 }
 
 std::string GameFlowController::PlayerName() const {
@@ -146,7 +146,7 @@ void GameFlowController::StartMatchCommand() {
 }
 
 bool GameFlowController::TryOfferBigSnake(bool online) {
-  if (!Services::FirebaseService::GetBool("big_snake_offer_enabled", true)) return false;
+  if (!Services::FirebaseService::GetBool(Services::FirebaseService::KeyBigSnakeOfferEnabled, true)) return false;
   if (!bigSnakeSchedule->IsDue() || !bigSnakeOffer || !RewardedReady() || bigSnakeStartScore <= 0) return false;
   pendingOnline = online;
   bigSnakeSchedule->MarkShown();
