@@ -16,16 +16,22 @@
 #include "CliValidators.h"
 #include "Core/MatchDirector.h"
 #include "PlatformServices.h"
+#include "Core/Bootstrapper.h"
+#include "DesktopServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
+#include "Scenes/LoadingScene.h"
+#include "Services/FirebaseService.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
+#include "platform/services/DesktopServiceSdk.h"
+#include "platform/services/EventListing.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
@@ -56,6 +62,9 @@ struct Options {
   std::string exportAudio;
   PlatformOptions platform;
   std::string renderer = "auto";
+  std::string remoteConfig;
+  std::string collector;
+  bool events = false;
 };
 
 double Median(std::vector<double>& values) {
@@ -124,6 +133,7 @@ int RunWindow(const Options& options, int width, int height) {
     Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
     Engine::Audio::PauseWithWindow();
   }
+  std::unique_ptr<DesktopServices> analytics;  // outlives the runtime: the scenes' last events reach it
   Engine::Runtime runtime(std::move(backend));
   std::unique_ptr<PlatformServices> services;
   bool quit = false;
@@ -131,13 +141,27 @@ int RunWindow(const Options& options, int width, int height) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
-    Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
-    if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
-    game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
-    game.Flow->Quit = [&quit] { quit = true; };
+    const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
+      Scenes::GameScene game = Scenes::GameScene::Build(scene);
+      if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
+      game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
+      game.Flow->Quit = [&quit] { quit = true; };
+      services = std::make_unique<PlatformServices>(scene, options.platform);
+    };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
-    services = std::make_unique<PlatformServices>(runtime.GetScene(), options.platform);
+    UI::OrientationController::LogSettingChange = Services::FirebaseService::LogSettingChange;
+    if (options.screenshot.empty()) {
+      // A window run starts in the loading scene, with the services; a screenshot stays the
+      // seeded main scene alone.
+      analytics = std::make_unique<DesktopServices>(options.remoteConfig, options.collector);
+      Core::Bootstrapper::LoadSceneAsync = [&runtime, buildGame](const std::string& name) {
+        return std::make_unique<Scenes::BuiltSceneLoad>(runtime, name, buildGame);
+      };
+      Scenes::LoadingScene::Build(runtime.GetScene());
+    } else {
+      buildGame(runtime.GetScene());
+    }
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
@@ -191,6 +215,12 @@ int main(int argc, char** argv) {
   app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit")
       ->type_name("DIR")
       ->group(runs);
+  const char* serviceFlags = "Services";
+  app.add_option("--remote-config", options.remoteConfig, "Remote values from this http(s) address or local JSON file")
+      ->type_name("URL|FILE")
+      ->group(serviceFlags);
+  app.add_option("--collector", options.collector, "POST analytics events to this http(s) address")->type_name("URL")->group(serviceFlags);
+  app.add_flag("--events", options.events, "Print the queued and the sent analytics events, then exit")->group(serviceFlags);
   options.platform.AddFlags(app);
   app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
@@ -199,6 +229,10 @@ int main(int argc, char** argv) {
 
   const Cli::WindowSize size = Cli::ParseWindowSize(options.size).value_or(Cli::WindowSize{1280, 720});
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+  if (options.events) {
+    Platform::EventListing::Print(Platform::DesktopServiceSdk::EventFolder(Engine::Application::PersistentDataPath()));
+    return 0;
+  }
   if (!options.platform.Apply()) return 2;
   if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");

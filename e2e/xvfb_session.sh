@@ -34,7 +34,7 @@ start_game() {
   DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
     "$glimbio" "${size[@]}" --seed 7 --data-dir "$work/data" "$@" >>"$work/game.log" 2>&1 &
   game=$!
-  sleep 4
+  sleep "${START_WAIT:-4}"  # the loading screen shows for at least 1.2 s before the menu
   alive
 }
 

@@ -33,6 +33,10 @@ void Runtime::Frame() {
   scene->FlushDestroyed();
   backend->Present(*scene);
   Input::EndFrame();
+  if (pendingScene) {
+    scene.reset();
+    scene = std::move(pendingScene);
+  }
 }
 
 void Runtime::Run(const std::function<bool()>& keepRunning) {

@@ -16,7 +16,8 @@ namespace Engine {
 //   4. routines whose wait is over resume;
 //   5. LateUpdate for every active component;
 //   6. objects destroyed during the frame are freed;
-//   7. the backend presents the scene; input of the frame is retired.
+//   7. the backend presents the scene; input of the frame is retired; a scene handed to
+//      ReplaceSceneAfterFrame takes over.
 // While the window is minimised (`WindowState`) a frame only takes the backend's events: the
 // clocks stand still and no component runs.
 class Runtime {
@@ -28,6 +29,9 @@ class Runtime {
   Backend& GetBackend() { return *backend; }
   // Replaces the running scene with a new, empty one and returns it.
   Scene& ResetScene();
+  // Makes `next` the running scene once the current frame has ended (the old scene, with its
+  // routines, is freed then, never inside its own frame).
+  void ReplaceSceneAfterFrame(std::unique_ptr<Scene> next) { pendingScene = std::move(next); }
 
   void Frame();
   // Runs frames until `keepRunning` says no or the backend asks to quit.
@@ -36,6 +40,7 @@ class Runtime {
  private:
   std::unique_ptr<Backend> backend;
   std::unique_ptr<Scene> scene;
+  std::unique_ptr<Scene> pendingScene;
 };
 
 }  // namespace Engine

@@ -23,7 +23,15 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
+  // The scene's name ("Loading", "Main"); empty for scenes built without one.
+  std::string Name;
+
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Calls `visit` with every object of the scene, active or not, in creation order.
+  template <typename Visit>
+  void ForEachObject(Visit&& visit) const {
+    for (const std::unique_ptr<GameObject>& object : objects) visit(*object);
+  }
   void Destroy(GameObject* object);
   void FlushDestroyed();
 

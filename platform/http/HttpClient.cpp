@@ -28,8 +28,13 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
   return bytes;
 }
 
+// Non-zero ends the transfer.
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return cancel && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 HttpClient::Response Perform(const std::string& url, const std::string* postBody, const std::string& contentType,
-                             std::chrono::milliseconds timeout) {
+                             std::chrono::milliseconds timeout, const std::atomic<bool>* cancel) {
   InitialiseOnce();
   HttpClient::Response response;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -49,6 +54,11 @@ HttpClient::Response Perform(const std::string& url, const std::string* postBody
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
+  if (cancel) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+  }
   if (postBody) {
     headers.reset(curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
@@ -70,13 +80,14 @@ HttpClient::Response Perform(const std::string& url, const std::string* postBody
 
 }  // namespace
 
-HttpClient::Response HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout) {
-  return Perform(url, nullptr, {}, timeout);
+HttpClient::Response HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout,
+                                     const std::atomic<bool>* cancel) {
+  return Perform(url, nullptr, {}, timeout, cancel);
 }
 
 HttpClient::Response HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
-                                      std::chrono::milliseconds timeout) {
-  return Perform(url, &body, contentType, timeout);
+                                      std::chrono::milliseconds timeout, const std::atomic<bool>* cancel) {
+  return Perform(url, &body, contentType, timeout, cancel);
 }
 
 }  // namespace Platform

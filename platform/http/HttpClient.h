@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -20,9 +21,10 @@ class HttpClient {
     std::string Error;   // why it is not Ok, readable
   };
 
-  static Response Get(const std::string& url, std::chrono::milliseconds timeout);
+  // `cancel`, when given, ends the request early once it turns true (a shutting-down worker).
+  static Response Get(const std::string& url, std::chrono::milliseconds timeout, const std::atomic<bool>* cancel = nullptr);
   static Response Post(const std::string& url, const std::string& body, const std::string& contentType,
-                       std::chrono::milliseconds timeout);
+                       std::chrono::milliseconds timeout, const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace Platform

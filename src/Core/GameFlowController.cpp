@@ -8,6 +8,7 @@
 #include "Core/PlayerSkillRating.h"
 #include "Gameplay/ArenaTuning.h"
 #include "Gameplay/SnakeActor.h"
+#include "Services/AnalyticsTracker.h"
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
 #include "Settings/StoredSettings.h"
@@ -43,6 +44,19 @@ constexpr float FadeRate = 5.0f;
 constexpr const char* DefaultPlayerName = "Your Name";
 constexpr const char* NoInternetMessage = "Check Your Internet Connection";
 
+// The state as analytics names the screen.
+std::string_view ScreenName(GameState state) {
+  switch (state) {
+    case GameState::Menu: return "menu";
+    case GameState::Playing: return "playing";
+    case GameState::Dead: return "dead";
+    case GameState::Skins: return "skins";
+    case GameState::Settings: return "settings";
+    case GameState::Themes: return "themes";
+  }
+  return "menu";
+}
+
 bool RewardedReady() { return Ads::AdsManager::Instance && Ads::AdsManager::Instance->IsRewardedReady(); }
 
 void Fade(Engine::CanvasGroup* group, bool visible) {
@@ -76,6 +90,8 @@ void GameFlowController::ResetSession() {
 }
 
 void GameFlowController::Awake() {
+  Services::AnalyticsTracker::StateName = [] { return ScreenName(State()); };
+  Services::AnalyticsTracker::Ensure(GetScene());
   if (scoreLabel && finalScoreLabel && hudPanel) {
     if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
   }
@@ -113,12 +129,12 @@ void GameFlowController::SettingsCommand(bool open) {
 
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
-  bigSnakeStartScore = FirebaseService::GetInt("big_snake_start_score", bigSnakeStartScore);
-  const bool offerEnabled = FirebaseService::GetBool("big_snake_offer_enabled", true);
-  continueOfferSeconds = FirebaseService::GetFloat("continue_offer_seconds", continueOfferSeconds);
-  maxRevivesPerMatch = FirebaseService::GetInt("max_revives_per_match", maxRevivesPerMatch);
-  interstitialSchedule = std::make_unique<Services::GamesSchedule>("interstitial_ad", "interstitial_next_at", 1, 2, 3);
-  bigSnakeSchedule = std::make_unique<Services::GamesSchedule>("big_snake_offer", "big_snake_next_at", offerEnabled ? 1 : 0, 0, 1);
+  bigSnakeStartScore = FirebaseService::GetInt(FirebaseService::KeyBigSnakeStartScore, bigSnakeStartScore);
+  const bool offerEnabled = FirebaseService::GetBool(FirebaseService::KeyBigSnakeOfferEnabled, true);
+  continueOfferSeconds = FirebaseService::GetFloat(FirebaseService::KeyContinueOfferSeconds, continueOfferSeconds);
+  maxRevivesPerMatch = FirebaseService::GetInt(FirebaseService::KeyMaxRevivesPerMatch, maxRevivesPerMatch);
+  interstitialSchedule = std::make_unique<Services::GamesSchedule>(FirebaseService::KeyInterstitialAd, "interstitial_next_at", 1, 2, 3);
+  bigSnakeSchedule = std::make_unique<Services::GamesSchedule>(FirebaseService::KeyBigSnakeOffer, "big_snake_next_at", offerEnabled ? 1 : 0, 0, 1);
 }
 
 std::string GameFlowController::PlayerName() const {
@@ -140,6 +156,7 @@ void GameFlowController::HandleCommand(const std::string& command) {
   } else if (command == "StartOnlineMatch") {
     if (State() != GameState::Menu) return;
     if (!Reachable()) {
+      Services::FirebaseService::LogEvent("no_internet", {Services::FirebaseService::Text("action", "start_online")});
       Toast(NoInternetMessage);
       return;
     }
@@ -156,7 +173,7 @@ void GameFlowController::StartMatchCommand() {
 }
 
 bool GameFlowController::TryOfferBigSnake(bool online) {
-  if (!Services::FirebaseService::GetBool("big_snake_offer_enabled", true)) return false;
+  if (!Services::FirebaseService::GetBool(Services::FirebaseService::KeyBigSnakeOfferEnabled, true)) return false;
   if (!bigSnakeSchedule->IsDue() || !bigSnakeOffer || !RewardedReady() || bigSnakeStartScore <= 0) return false;
   pendingOnline = online;
   bigSnakeSchedule->MarkShown();
@@ -194,6 +211,10 @@ void GameFlowController::BeginMatch(bool online, int startScore) {
   Session().matchKills = 0;
   PreparePlayer();
   matchStartedAt = Time::RealtimeSinceStartup();
+  Services::FirebaseService::LogMatchStart(online, startScore);
+  if (lastLifeEndedAt > 0 && matchStartedAt - lastLifeEndedAt < 60.0) {
+    Services::FirebaseService::LogPlayAgain(static_cast<float>(matchStartedAt - lastLifeEndedAt));
+  }
   if (online && Gameplay::ArenaTuning::PreparingArena() && matchDirector->leaderboard)
     UI::PreparingArenaOverlay::Show(matchDirector->leaderboard->GetGameObject(), 1.2f);
 }
@@ -217,6 +238,8 @@ void GameFlowController::CycleControls() {
   const ControlScheme::Mode mode = ControlScheme::Next(ControlScheme::Current());
   ControlScheme::SetCurrent(mode);
   ApplyControlScheme();
+  Services::FirebaseService::LogSettingChange(
+      "control_scheme", mode == ControlScheme::Mode::Arrow ? "swipe" : mode == ControlScheme::Mode::Joystick ? "joystick" : "classic");
   Toast(std::string(ControlScheme::DisplayName(mode)) + " Control");
 }
 
@@ -268,12 +291,14 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
+  Services::FirebaseService::LogButtonClick("System/Back", Services::AnalyticsTracker::CurrentScreen());
   if (State() == GameState::Settings) {
     SettingsCommand(false);
     return;
   }
   if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
+    Services::FirebaseService::LogAdOffer(bigSnakeOffer->placement, "declined");
     bigSnakeOffer->Hide();
     BeginMatch(pendingOnline, 0);
     return;
@@ -290,6 +315,12 @@ void GameFlowController::FadePanels() {
 void GameFlowController::OnPlayerDied() {
   if (matchDirector) {
     const MatchDirector::Motion motion = matchDirector->ReadMotion();
+    Services::FirebaseService::LogMatchEnd(Session().onlineMatch, FinalScore(), Session().matchKills, Session().revivesUsed,
+                                           static_cast<float>(Time::RealtimeSinceStartup() - matchStartedAt),
+                                           matchDirector->LastDeathCause, matchDirector->LastKillerStyle);
+    if (motion.Seconds >= 10.0f) {
+      Services::FirebaseService::LogPlayerMotion(motion.Seconds, motion.TurnPerSecond, motion.BoostShare, motion.InputsPerMinute);
+    }
     PlayerSkillRating::ReportLife(FinalScore(), Session().matchKills, motion.Seconds);
   }
   lastLifeEndedAt = Time::RealtimeSinceStartup();
@@ -316,6 +347,8 @@ void GameFlowController::WatchToContinue() {
                                                           Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, Engine::Saturating::Subtract(played, 1)));
                                                           Engine::PlayerPrefs::Save();
                                                           Session().revivesUsed += 1;
+                                                          Services::FirebaseService::LogEvent(
+                                                              "revive", {Services::FirebaseService::Int("revive_number", Session().revivesUsed)});
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;
                                                           matchDirector->SpawnPlayer(PlayerName(), FinalScore(), true);

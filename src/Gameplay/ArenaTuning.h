@@ -3,21 +3,23 @@
 #include <array>
 #include <optional>
 
+#include "Services/FirebaseService.h"
+
 namespace Gameplay {
 
 // The remote switches that tune how human the bots look and how alive the arena feels. Every value
 // is read once, on the first access to any of them, and kept for the rest of the run.
 class ArenaTuning {
  public:
-  static constexpr const char* KeyHumanizer = "bot_humanizer";
-  static constexpr const char* KeyReactionScale = "bot_reaction_scale";
-  static constexpr const char* KeySkillMix = "bot_skill_mix";
-  static constexpr const char* KeySkillMatching = "skill_matching";
-  static constexpr const char* KeyLivingArena = "living_arena";
-  static constexpr const char* KeyKillFeed = "kill_feed";
-  static constexpr const char* KeyEmotes = "bot_emotes";
-  static constexpr const char* KeyRivals = "bot_rivals";
-  static constexpr const char* KeyPreparingArena = "preparing_arena";
+  static constexpr const char* KeyHumanizer = Services::FirebaseService::KeyHumanizer;
+  static constexpr const char* KeyReactionScale = Services::FirebaseService::KeyReactionScale;
+  static constexpr const char* KeySkillMix = Services::FirebaseService::KeySkillMix;
+  static constexpr const char* KeySkillMatching = Services::FirebaseService::KeySkillMatching;
+  static constexpr const char* KeyLivingArena = Services::FirebaseService::KeyLivingArena;
+  static constexpr const char* KeyKillFeed = Services::FirebaseService::KeyKillFeed;
+  static constexpr const char* KeyEmotes = Services::FirebaseService::KeyEmotes;
+  static constexpr const char* KeyRivals = Services::FirebaseService::KeyRivals;
+  static constexpr const char* KeyPreparingArena = Services::FirebaseService::KeyPreparingArena;
 
   static bool Humanizer();
   static float ReactionScale();

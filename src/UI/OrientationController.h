@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Services/FirebaseService.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Sprite.h"
@@ -63,7 +64,7 @@ class OrientationController : public Engine::Component {
   static constexpr float BannerWidthDp = 320.0f;
   static constexpr float BannerHeightDp = 50.0f;
   static constexpr float BaselineDpi = 160.0f;
-  static constexpr const char* KeyScreenMode = "screen_mode";
+  static constexpr const char* KeyScreenMode = Services::FirebaseService::KeyScreenMode;
 
   void Start() override;
   void Update() override;

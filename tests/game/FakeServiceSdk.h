@@ -24,6 +24,7 @@ class FakeServiceSdk : public Platform::ServiceSdk {
   Platform::DependencyStatus Dependencies = Platform::DependencyStatus::Available;
   Platform::TaskOutcome InitOutcome, SettingsOutcome, FetchOutcome;
   bool HoldFetch = false;
+  bool HoldStart = false;  // the dependency check never answers
   std::string ThrowOnLogEvent;  // a non-empty message makes LogEvent throw it
   // What the server would send; a fetch activates it.
   std::map<std::string, std::string, std::less<>> Served;
@@ -36,6 +37,7 @@ class FakeServiceSdk : public Platform::ServiceSdk {
   int FetchTimeoutMs = -1, MinimumIntervalMs = -1;
 
   void CheckAndFixDependencies(std::function<void(Platform::TaskOutcome, Platform::DependencyStatus)> done) override {
+    if (HoldStart) return;
     Engine::MainThreadQueue::Post([this, done] { done(DependencyOutcome, Dependencies); });
   }
   void SetAnalyticsCollectionEnabled(bool enabled) override { AnalyticsEnabled = enabled; }

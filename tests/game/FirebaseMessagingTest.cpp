@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "../platform/TempFolder.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "ProcessState.h"
 #include "ReadyServiceSdk.h"
 #include "RemoteConfigFixture.h"

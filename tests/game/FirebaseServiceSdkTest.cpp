@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FakeServiceSdk.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/MainThreadQueue.h"
 

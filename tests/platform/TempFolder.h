@@ -21,6 +21,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   std::filesystem::path operator/(const std::string& name) const { return path / name; }
+  const std::filesystem::path& Path() const { return path; }
 
   void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name, std::ios::binary) << text; }
   // Files whose name starts with `prefix`.
