@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Audio/AudioExport.h"
 #include "Core/MatchDirector.h"
 #include "PlatformServices.h"
 #include "Gameplay/PelletField.h"
@@ -18,7 +19,9 @@
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -47,6 +50,7 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string exportAudio;
   PlatformOptions platform;
 };
 
@@ -113,6 +117,7 @@ int RunWindow(const Options& options, int width, int height) {
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
+  if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
   Engine::Runtime runtime(std::move(backend));
   std::unique_ptr<PlatformServices> services;
   bool quit = false;
@@ -177,10 +182,14 @@ int main(int argc, char** argv) {
   app.add_flag_callback("--no-timing", [&options] { options.timing = false; }, "Leave the frame-time column out (for byte-identical replays)")->group(runs);
   app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit")->type_name("FILE")->group(runs);
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken (default 120)")->type_name("N")->check(CLI::Range(1, 100000).description(""))->group(runs);
-  app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
+  app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit")
+      ->type_name("DIR")
+      ->group(runs);
   options.platform.AddFlags(app);
+  app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
   options.sizeGiven = size->count() > 0;
+  if (!options.exportAudio.empty()) return Audio::ExportClips(options.exportAudio) ? 0 : 1;
 
   int width = 0;
   int height = 0;
