@@ -64,7 +64,7 @@ double Median(std::vector<double>& values) {
 // The main scene with the headless demo driving it, on whichever backend the runtime has.
 Scenes::HeadlessDemo* BuildGame(Engine::Runtime& runtime, const Options& options, Scenes::MainScene& arena) {
   arena = Scenes::MainScene::Build(runtime.GetScene());
-  if (options.bots >= 0) arena.Director->onlineBotCount = arena.Director->offlineBotCount = options.bots;
+  if (options.bots >= 0) arena.Director->Tunables.BotCountFlag = options.bots;
   return runtime.GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, options.autopilot);
 }
 
@@ -126,7 +126,7 @@ int RunWindow(const Options& options, int width, int height) {
     BuildGame(runtime, options, arena);
   } else {
     Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
-    if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
+    if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };

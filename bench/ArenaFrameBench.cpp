@@ -33,7 +33,7 @@ void ResetProcess() {
   Engine::Time::Reset();
   Engine::Random::InitState(7);
   Engine::PlayerPrefs::UseInMemory();
-  Core::GameFlowController::ResetStatics();
+  Core::GameFlowController::ResetSession();
 }
 
 // The menu arena: the bot population alone.
@@ -43,7 +43,7 @@ class MenuArena {
     ResetProcess();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     scene = Scenes::MainScene::Build(runtime->GetScene());
-    scene.Director->onlineBotCount = scene.Director->offlineBotCount = bots;
+    scene.Director->Tunables.OnlineBotCount = scene.Director->Tunables.OfflineBotCount = bots;
   }
 
   // Bots that died are replaced at once with fresh ones, as the living arena would a little later.
@@ -65,13 +65,13 @@ class MatchWithHud {
     Engine::InstallFontMetrics();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     game = Scenes::GameScene::Build(runtime->GetScene());
-    game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = bots;
+    game.Arena.Director->Tunables.OnlineBotCount = game.Arena.Director->Tunables.OfflineBotCount = bots;
     runtime->Frame();
     TopUp();
   }
 
   void TopUp() {
-    if (!game.Arena.Director->Player) {
+    if (!game.Arena.Director->Arena.Player) {
       Core::GameFlowController::SetState(Core::GameState::Menu);
       game.Flow->HandleCommand("StartOnlineMatch");
     }

@@ -1,9 +1,10 @@
 #include "Core/ArenaLife.h"
+#include "Settings/StoredSettings.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Core/EmoteBubble.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
@@ -50,14 +51,14 @@ bool ArenaLife::InMatch() { return GameFlowController::State() == GameState::Pla
 
 void ArenaLife::OnMatchStart(bool online) {
   onlineMatch = online;
-  if (!killFeed && !feed && director && director->leaderboard && ArenaTuning::KillFeed()) {
+  if (!killFeed && !feed && director && director->leaderboard && Gameplay::ArenaTuning::KillFeed()) {
     killFeed = UI::KillFeed::Create(director->leaderboard);
     if (killFeed) feed = [feedPanel = killFeed](const std::string& text, std::string_view hex) { feedPanel->Add(text, hex); };
   }
   if (killFeed) killFeed->Clear();
   joinTimes.clear();
   const float now = Time::GameTime();
-  if (ArenaTuning::LivingArena() && director) {
+  if (Gameplay::ArenaTuning::LivingArena() && director) {
     rampFrom = Engine::Mathf::RoundToInt(Random::Range(0.85f, 0.92f) * static_cast<float>(director->TargetBotCount()));
     director->TrimBots(rampFrom);
     rampStart = now;
@@ -65,13 +66,13 @@ void ArenaLife::OnMatchStart(bool online) {
     nextLeaveAt = now + Random::Range(25.0f, 45.0f);
   }
   nextJoinLineAt = now + 4.0f;
-  if (online && ArenaTuning::Rivals()) BringRival();
+  if (online && Gameplay::ArenaTuning::Rivals()) BringRival();
 }
 
 int ArenaLife::CurrentTarget() const {
   const int target = director ? director->TargetBotCount() : -1;
   const float now = Time::GameTime();
-  if (target < 0 || !ArenaTuning::LivingArena() || now >= rampEnd) return target;
+  if (target < 0 || !Gameplay::ArenaTuning::LivingArena() || now >= rampEnd) return target;
   const float t = rampEnd == rampStart ? 0.0f : Engine::Mathf::Clamp01((now - rampStart) / (rampEnd - rampStart));
   return std::min(target, Engine::Mathf::RoundToInt(static_cast<float>(rampFrom) + t * static_cast<float>(target - rampFrom)));
 }
@@ -91,7 +92,7 @@ void ArenaLife::Grow() {
   nextGrowAt = now + 1.0f;
   const int cap = director->BotScoreCap();
   bool grew = false;
-  for (SnakeActor* bot : director->Snakes) {
+  for (SnakeActor* bot : director->Arena.Snakes) {
     if (bot->IsDead || !bot->Brain || bot->Score >= cap || director->IsOnScreen(bot)) continue;
     const float base = GrowthBase(bot->Brain->Profile.Skill);
     const float sizeFactor = 1.0f + std::min(static_cast<float>(bot->Score) / 2000.0f, 2.0f);
@@ -108,7 +109,7 @@ void ArenaLife::ScheduleJoins(int wanted) {
   const int bots = director->BotCount();
   const int pending = static_cast<int>(joinTimes.size());
   if (bots + pending < wanted) {
-    const float delay = ArenaTuning::LivingArena() ? Random::Range(1.0f, 5.0f) : 0.0f;
+    const float delay = Gameplay::ArenaTuning::LivingArena() ? Random::Range(1.0f, 5.0f) : 0.0f;
     joinTimes.push_back(Time::GameTime() + delay);
   } else if (pending > 0 && wanted < bots + pending) {
     joinTimes.pop_back();
@@ -131,7 +132,7 @@ void ArenaLife::RunJoins(int wanted) {
 
 void ArenaLife::MaybeLetOneLeave() {
   const float now = Time::GameTime();
-  if (!InMatch() || !ArenaTuning::LivingArena() || now < nextLeaveAt) return;
+  if (!InMatch() || !Gameplay::ArenaTuning::LivingArena() || now < nextLeaveAt) return;
   nextLeaveAt = now + Random::Range(20.0f, 45.0f);
   SnakeActor* bot = director->PickBotThatCanLeave();
   if (!bot) return;
@@ -161,7 +162,7 @@ void ArenaLife::OnSnakeDied(SnakeActor& victim) {
       nextBotKillLineAt = now + 2.5f;
       Line(killer->DisplayName + " ate " + victim.DisplayName, "FFFFFF");
     }
-    if (onlineMatch && ArenaTuning::Emotes() && director->IsOnScreen(killer) && now >= nextEmoteAt && Random::Value() < 0.35f) {
+    if (onlineMatch && Gameplay::ArenaTuning::Emotes() && director->IsOnScreen(killer) && now >= nextEmoteAt && Random::Value() < 0.35f) {
       nextEmoteAt = now + Random::Range(6.0f, 12.0f);
       EmoteBubble::Show(killer, PickEmote(KillEmotes));
     }
@@ -169,12 +170,12 @@ void ArenaLife::OnSnakeDied(SnakeActor& victim) {
   }
   if (!killer) return;
   Line(killer->DisplayName + " ate you", "FF6B6B");
-  if (killer->Brain && onlineMatch && ArenaTuning::Rivals()) SaveRival(*killer);
+  if (killer->Brain && onlineMatch && Gameplay::ArenaTuning::Rivals()) SaveRival(*killer);
 }
 
 void ArenaLife::OnCutOff(SnakeActor& bot) {
   const float now = Time::GameTime();
-  if (!onlineMatch || !InMatch() || !ArenaTuning::Emotes() || now < nextEmoteAt) return;
+  if (!onlineMatch || !InMatch() || !Gameplay::ArenaTuning::Emotes() || now < nextEmoteAt) return;
   if (Random::Value() > 0.12f || !director->IsOnScreen(&bot)) return;
   nextEmoteAt = now + Random::Range(8.0f, 14.0f);
   EmoteBubble::Show(&bot, PickEmote(CutOffEmotes));
@@ -185,21 +186,21 @@ void ArenaLife::Line(const std::string& text, std::string_view hex) const {
 }
 
 void ArenaLife::SaveRival(const SnakeActor& killer) {
-  Engine::PlayerPrefs::SetString(RivalNameKey, killer.DisplayName);
-  Engine::PlayerPrefs::SetInt(RivalSkinKey, killer.SkinIndex);
+  Engine::PlayerPrefs::SetString(Settings::PlayerPrefsKeys::RivalName.Name, killer.DisplayName);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::RivalSkin.Name, killer.SkinIndex);
   Engine::PlayerPrefs::Save();
 }
 
 void ArenaLife::ClearRival() {
-  Engine::PlayerPrefs::DeleteKey(RivalNameKey);
-  Engine::PlayerPrefs::DeleteKey(RivalSkinKey);
+  Engine::PlayerPrefs::DeleteKey(Settings::PlayerPrefsKeys::RivalName.Name);
+  Engine::PlayerPrefs::DeleteKey(Settings::PlayerPrefsKeys::RivalSkin.Name);
   Engine::PlayerPrefs::Save();
 }
 
 void ArenaLife::BringRival() {
-  const std::string name = Engine::PlayerPrefs::GetString(RivalNameKey, "");
+  const std::string name = Settings::Read(Settings::PlayerPrefsKeys::RivalName);
   if (name.empty() || Random::Value() > 0.6f) return;
-  if (director && director->MakeRival(name, Engine::PlayerPrefs::GetInt(RivalSkinKey, -1)))
+  if (director && director->MakeRival(name, Settings::Read(Settings::PlayerPrefsKeys::RivalSkin)))
     Line("Your rival " + name + " is in this match", "FF8A65");
 }
 

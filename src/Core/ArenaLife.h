@@ -32,8 +32,6 @@ class ArenaLife : public Engine::Component {
 
   static constexpr std::array<const char*, 7> KillEmotes{"gg", "ez", "yum", "lol", "nice", "too easy", "gotcha"};
   static constexpr std::array<const char*, 5> CutOffEmotes{"hey!", "!!", "watch it", "rude", "oops"};
-  static constexpr const char* RivalNameKey = "GlimbIO_RivalName";
-  static constexpr const char* RivalSkinKey = "GlimbIO_RivalSkin";
 
   MatchDirector* director = nullptr;
   // Where lines go: the kill feed once a match created it (empty without a leaderboard, when

@@ -4,9 +4,10 @@
 
 #include "Ads/AdsManager.h"
 #include "Core/ArenaLife.h"
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Core/MatchDirector.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/StoredSettings.h"
 #include "Core/PlayerSkillRating.h"
 #include "Gameplay/SnakeActor.h"
 #include "Services/FirebaseService.h"
@@ -18,7 +19,9 @@
 #include "UI/LeaderboardPanel.h"
 #include "UI/MessageToast.h"
 #include "UI/PreparingArenaOverlay.h"
+#include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -52,15 +55,21 @@ GameFlowController::GameFlowController() = default;
 GameFlowController::~GameFlowController() = default;
 
 void GameFlowController::SetState(GameState next) {
-  state = next;
-  if (next == GameState::Dead) deathScreenTimer = DeathScreenSeconds;
+  Session().state = next;
+  if (next == GameState::Dead) Session().deathScreenTimer = DeathScreenSeconds;
 }
 
-void GameFlowController::ResetStatics() {
-  state = GameState::Menu;
-  deathScreenTimer = 0.0f;
-  CurrentScore = 0;
-  FinalScore = -1;
+void GameFlowController::OnPlayerScore(int score) { Session().liveScore = score; }
+
+void GameFlowController::OnPlayerDeath(int score) { Session().liveScore = Session().finalScore = score; }
+
+void GameFlowController::ResetSession() {
+  Session().Reset();
+  Gameplay::SnakeActor::nextId = 0;
+  Gameplay::SnakeActor::ViewMinX = Gameplay::SnakeActor::ViewMinY = -1000.0f;
+  Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
+  Gameplay::ArenaTuning::ResetForTests();
+  Utilities::RenderQuality::ResetStatics();
 }
 
 void GameFlowController::Awake() {
@@ -93,14 +102,18 @@ void GameFlowController::Toast(const std::string& text) const {
 
 void GameFlowController::HandleCommand(const std::string& command) {
   if (command == "CycleControls") {
-    if (state == GameState::Playing) CycleControls();
+    if (State() == GameState::Playing) CycleControls();
     return;
   }
-  if (state == GameState::Playing) return;
+  if (command != "StartMatch" && command != "StartOnlineMatch") {
+    Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
+    return;
+  }
+  if (State() == GameState::Playing) return;
   if (command == "StartMatch") {
-    if (state == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
+    if (State() == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
   } else if (command == "StartOnlineMatch") {
-    if (state != GameState::Menu) return;
+    if (State() != GameState::Menu) return;
     if (!Reachable()) {
       Toast(NoInternetMessage);
       return;
@@ -140,10 +153,10 @@ bool GameFlowController::TryOfferBigSnake(bool online) {
 }
 
 void GameFlowController::BeginMatch(bool online, int startScore) {
-  if (state != GameState::Menu || !matchDirector) return;
+  if (State() != GameState::Menu || !matchDirector) return;
   SetState(GameState::Playing);
-  revivesUsed = 0;
-  onlineMatch = online;
+  Session().revivesUsed = 0;
+  Session().onlineMatch = online;
   secondsOffline = 0.0f;
   lostConnection = false;
   ApplyMatchMode();
@@ -151,11 +164,10 @@ void GameFlowController::BeginMatch(bool online, int startScore) {
   matchDirector->SpawnPlayer(PlayerName(), startScore, false);
   if (ArenaLife* life = matchDirector->Life()) life->OnMatchStart(online);
   matchDirector->SeedTopSnakes(startScore);
-  matchKills = 0;
-  CurrentScore = startScore;
+  Session().matchKills = 0;
   PreparePlayer();
   matchStartedAt = Time::RealtimeSinceStartup();
-  if (online && ArenaTuning::PreparingArena() && matchDirector->leaderboard)
+  if (online && Gameplay::ArenaTuning::PreparingArena() && matchDirector->leaderboard)
     UI::PreparingArenaOverlay::Show(matchDirector->leaderboard->GetGameObject(), 1.2f);
 }
 
@@ -183,7 +195,7 @@ void GameFlowController::CycleControls() {
 
 void GameFlowController::ApplyMatchMode() {
   if (!matchDirector) return;
-  const bool extras = (state != GameState::Playing && state != GameState::Dead) || onlineMatch;
+  const bool extras = (State() != GameState::Playing && State() != GameState::Dead) || Session().onlineMatch;
   matchDirector->NamePlatesAllowed = extras;
   if (matchDirector->leaderboard) matchDirector->leaderboard->GetGameObject().SetActive(extras);
 }
@@ -196,32 +208,32 @@ void GameFlowController::Update() {
   if (Engine::Input::BackPressed()) HandleBackKey();
   FadePanels();
 
-  if (state == GameState::Dead && previousState != GameState::Dead) OnPlayerDied();
-  if (state == GameState::Dead && !(continueOffer && continueOffer->IsOpen())) {
-    deathScreenTimer -= Time::DeltaTime();
-    if (deathScreenTimer < 0.0f) {
+  if (State() == GameState::Dead && previousState != GameState::Dead) OnPlayerDied();
+  if (State() == GameState::Dead && !(continueOffer && continueOffer->IsOpen())) {
+    Session().deathScreenTimer -= Time::DeltaTime();
+    if (Session().deathScreenTimer < 0.0f) {
       SetState(GameState::Menu);
       OnMatchEnded();
     }
   }
-  previousState = state;
+  previousState = State();
 
   WatchConnection();
   UpdateLabels();
 }
 
 void GameFlowController::UpdateLabels() {
-  if (labels.scoreLabel) labels.UpdateScore(CurrentScore);
-  if (state == GameState::Playing && matchDirector && matchDirector->Player) matchKills = matchDirector->Player->Kills;
+  if (labels.scoreLabel) labels.UpdateScore(CurrentScore());
+  if (State() == GameState::Playing && matchDirector && matchDirector->Arena.Player) Session().matchKills = matchDirector->Arena.Player->Kills;
   ApplyMatchMode();
   if (!labels.scoreLabel) return;
   labels.PlaceKillsAndRank();
-  if (matchDirector) labels.UpdateRank(onlineMatch, *matchDirector);
-  labels.UpdateKills(matchKills);
+  if (matchDirector) labels.UpdateRank(Session().onlineMatch, matchDirector->Arena);
+  labels.UpdateKills(Session().matchKills);
   labels.PlaceBestScoreLabel();
-  if (labels.UpdateFinalScore(FinalScore)) {
-    if (FinalScore > Engine::PlayerPrefs::GetInt(UI::MatchLabels::BestScoreKey, 0)) {
-      Engine::PlayerPrefs::SetInt(UI::MatchLabels::BestScoreKey, FinalScore);
+  if (labels.UpdateFinalScore(FinalScore())) {
+    if (FinalScore() > Settings::Read(Settings::PlayerPrefsKeys::BestScore)) {
+      Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::BestScore.Name, FinalScore());
       Engine::PlayerPrefs::Save();
     }
     labels.RefreshBestScoreLabel();
@@ -229,7 +241,7 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
-  if (state != GameState::Menu) return;
+  if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     bigSnakeOffer->Hide();
     BeginMatch(pendingOnline, 0);
@@ -239,14 +251,14 @@ void GameFlowController::HandleBackKey() {
 }
 
 void GameFlowController::FadePanels() {
-  Fade(menuPanel, state == GameState::Menu);
-  Fade(hudPanel, state == GameState::Playing);
+  Fade(menuPanel, State() == GameState::Menu);
+  Fade(hudPanel, State() == GameState::Playing);
 }
 
 void GameFlowController::OnPlayerDied() {
   if (matchDirector) {
     const MatchDirector::Motion motion = matchDirector->ReadMotion();
-    PlayerSkillRating::ReportLife(FinalScore, matchKills, motion.Seconds);
+    PlayerSkillRating::ReportLife(FinalScore(), Session().matchKills, motion.Seconds);
   }
   lastLifeEndedAt = Time::RealtimeSinceStartup();
   Engine::PlayerPrefs::Save();
@@ -254,8 +266,8 @@ void GameFlowController::OnPlayerDied() {
     EndMatch();
     return;
   }
-  if (revivesUsed < maxRevivesPerMatch && continueOffer && RewardedReady()) {
-    continueOffer->Open(continueOfferSeconds, maxRevivesPerMatch - revivesUsed, [this] { WatchToContinue(); }, [this] { EndMatch(); });
+  if (Session().revivesUsed < maxRevivesPerMatch && continueOffer && RewardedReady()) {
+    continueOffer->Open(continueOfferSeconds, maxRevivesPerMatch - Session().revivesUsed, [this] { WatchToContinue(); }, [this] { EndMatch(); });
   }
 }
 
@@ -264,19 +276,18 @@ void GameFlowController::WatchToContinue() {
                                                         [this, alive = Liveness()](bool rewarded) {
                                                           if (alive.expired()) return;
                                                           continueOffer->Hide();
-                                                          if (!rewarded || state != GameState::Dead) {
+                                                          if (!rewarded || State() != GameState::Dead) {
                                                             EndMatch();
                                                             return;
                                                           }
-                                                          const int played = Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0);
-                                                          Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, std::max(0, played - 1));
+                                                          const int played = Settings::Read(Settings::PlayerPrefsKeys::GamesPlayed);
+                                                          Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, std::max(0, played - 1));
                                                           Engine::PlayerPrefs::Save();
-                                                          revivesUsed += 1;
+                                                          Session().revivesUsed += 1;
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;
-                                                          matchDirector->SpawnPlayer(PlayerName(), FinalScore, true);
-                                                          if (matchDirector->Player) matchDirector->Player->Kills = matchKills;
-                                                          CurrentScore = FinalScore;
+                                                          matchDirector->SpawnPlayer(PlayerName(), FinalScore(), true);
+                                                          if (matchDirector->Arena.Player) matchDirector->Arena.Player->Kills = Session().matchKills;
                                                           PreparePlayer();
                                                         },
                                                         continueOffer->placement);
@@ -285,7 +296,7 @@ void GameFlowController::WatchToContinue() {
 
 void GameFlowController::EndMatch() {
   if (continueOffer && continueOffer->IsOpen()) continueOffer->Hide();
-  if (state == GameState::Dead) deathScreenTimer = 0.0f;
+  if (State() == GameState::Dead) Session().deathScreenTimer = 0.0f;
 }
 
 void GameFlowController::OnMatchEnded() {
@@ -299,7 +310,7 @@ void GameFlowController::OnMatchEnded() {
 }
 
 void GameFlowController::WatchConnection() {
-  if (!onlineMatch || state != GameState::Playing || !matchDirector || !matchDirector->Player || lostConnection) return;
+  if (!Session().onlineMatch || State() != GameState::Playing || !matchDirector || !matchDirector->Arena.Player || lostConnection) return;
   const float now = Time::UnscaledTime();
   if (now < nextConnectionCheck) return;
   nextConnectionCheck = now + 1.0f;
@@ -310,7 +321,7 @@ void GameFlowController::WatchConnection() {
   secondsOffline += 1.0f;
   if (secondsOffline >= offlineGraceSeconds) {
     lostConnection = true;
-    matchDirector->Player->IsDead = true;
+    matchDirector->Arena.Player->IsDead = true;
   }
 }
 

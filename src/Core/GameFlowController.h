@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Core/GameState.h"
+#include "Gameplay/MatchSession.h"
 #include "UI/MatchLabels.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -43,12 +44,19 @@ class GameFlowController : public Engine::Component {
   GameFlowController();
   ~GameFlowController() override;
 
-  static GameState State() { return state; }
+  // The session's state and scores, as the rest of the game names them.
+  static GameState State() { return Gameplay::MatchSession::Current().State(); }
   static void SetState(GameState next);
-  static inline int CurrentScore = 0;
-  static inline int FinalScore = -1;
-  // Back to the start-up values (a new game session, and tests).
-  static void ResetStatics();
+  static int CurrentScore() { return Gameplay::MatchSession::Current().LiveScore(); }
+  static int FinalScore() { return Gameplay::MatchSession::Current().FinalScore(); }
+  // The director's reports on the player's snake: its score now, and its score at death (which
+  // becomes the final score).
+  static void OnPlayerScore(int score);
+  static void OnPlayerDeath(int score);
+  // Back to the start-up values of a game session (a new session, and tests): the session's state
+  // and scores, snake ids, the view box, the tuning switches (read again on next use) and the
+  // quality switch.
+  static void ResetSession();
 
   // Set in the scene; every page but the menu and the HUD may be missing.
   Engine::CanvasGroup* menuPanel = nullptr;
@@ -82,10 +90,10 @@ class GameFlowController : public Engine::Component {
   void PlaceBestScoreLabel() { labels.PlaceBestScoreLabel(); }
   const UI::MatchLabels& Labels() const { return labels; }
   std::string PlayerName() const;
-  bool OnlineMatch() const { return onlineMatch; }
-  int RevivesUsed() const { return revivesUsed; }
-  int MatchKills() const { return matchKills; }
-  float DeathScreenTimer() const { return deathScreenTimer; }
+  bool OnlineMatch() const { return Gameplay::MatchSession::Current().OnlineMatch(); }
+  int RevivesUsed() const { return Gameplay::MatchSession::Current().RevivesUsed(); }
+  int MatchKills() const { return Gameplay::MatchSession::Current().MatchKills(); }
+  float DeathScreenTimer() const { return Gameplay::MatchSession::Current().DeathScreenTimer(); }
   bool LostConnection() const { return lostConnection; }
 
  private:
@@ -111,14 +119,10 @@ class GameFlowController : public Engine::Component {
   // game quits): expired once this controller is gone.
   std::weak_ptr<const bool> Liveness() const { return liveness; }
 
-  static inline GameState state = GameState::Menu;
-  static inline float deathScreenTimer = 0.0f;
+  static Gameplay::MatchSession& Session() { return Gameplay::MatchSession::Writable(); }
 
-  bool onlineMatch = false;
   bool startingOnlineMatch = false;
   bool pendingOnline = false;
-  int revivesUsed = 0;
-  int matchKills = 0;
   double matchStartedAt = 0.0;
   double lastLifeEndedAt = 0.0;
   float secondsOffline = 0.0f;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/ArenaLife.h"
 #include "Core/GameFlowController.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/AntennaRenderer.h"
@@ -17,7 +17,6 @@
 #include "Gameplay/SnakeSegmentPool.h"
 #include "Gameplay/SnakeTemplate.h"
 #include "UI/Controls/SwipeSteering.h"
-#include "UI/Controls/VirtualJoystick.h"
 #include "UI/LeaderboardPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -38,17 +37,13 @@ using Engine::Time;
 using Engine::Vector2;
 using Engine::Vector3;
 using Gameplay::SnakeActor;
+using Settings::PlayerPrefsKeys;
 
 constexpr float ViewMargin = 0.8f;
 constexpr float PreviewStageHalf = 10.2f;
 constexpr float PreviewStageSize = 20.4f;
 constexpr Vector2 PreviewStageCentre{200.0f, 0.0f};
 constexpr float NoBrainHarvestRadiusSquared = 36.0f;
-
-bool NearBoxOverlapsView(const SnakeActor& s) {
-  return s.NearMaxX >= SnakeActor::ViewMinX && s.NearMinX <= SnakeActor::ViewMaxX && s.NearMaxY >= SnakeActor::ViewMinY &&
-         s.NearMinY <= SnakeActor::ViewMaxY;
-}
 
 bool StrictlyInsidePadded(const SnakeActor& body, Vector2 p, float widen) {
   return p.x > body.PaddedMinX - widen && p.x < body.PaddedMaxX + widen && p.y > body.PaddedMinY - widen &&
@@ -69,10 +64,10 @@ void MatchDirector::Awake() {
   life = GetGameObject().GetComponent<ArenaLife>();
   if (!life) life = GetGameObject().AddComponent<ArenaLife>();
   life->director = this;
-  if (Snakes.capacity() < 75) Snakes.reserve(75);
+  if (Arena.Snakes.capacity() < 75) Arena.Snakes.reserve(75);
   Engine::Application::SetTargetFrameRate(60);
   pelletBuffer.reserve(256);
-  pelletTrails.reserve(64);
+  Arena.Trails.reserve(64);
   pendingDeathTrails.reserve(64);
   // Trails live until harvested, so a quiet corner of the arena can hold dozens of them.
   spareTrails.reserve(64);
@@ -94,55 +89,63 @@ void MatchDirector::PlaceCamera(Vector3 position) {
 }
 
 void MatchDirector::Update() {
-  Gameplay::SnakeSegmentPool* pool = snakeTemplate ? snakeTemplate->SegmentPool : nullptr;
-  if (pool) pool->BeginFrame();
-  const GameState state = GameFlowController::State();
-  if (state == GameState::Skins && ShowcaseTick) ShowcaseTick();
-  RunPreviewStage();
-  for (SnakeActor* snake : Snakes) snake->ReleaseSegments();
+  BeginFrame();
   MovePlayerAndCamera();
   UpdateVisibleBounds();
   MoveBots();
-  if (pool) pool->ApplyPositions();
-  CollisionPass();
-  DeathPass();
+  ResolveCollisions();
   ThinkOutput();
   HarvestTrails();
   Feed();
-  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+  DrawEffects();
+  Report();
+}
+
+void MatchDirector::BeginFrame() {
+  if (Gameplay::SnakeSegmentPool* pool = SegmentPool()) pool->BeginFrame();
+  if (GameFlowController::State() == GameState::Skins && ShowcaseTick) ShowcaseTick();
+  RunPreviewStage();
+  for (SnakeActor* snake : Arena.Snakes) snake->ReleaseSegments();
+}
+
+void MatchDirector::ResolveCollisions() {
+  if (Gameplay::SnakeSegmentPool* pool = SegmentPool()) pool->ApplyPositions();
+  CollisionPass();
+  DeathPass();
+}
+
+void MatchDirector::DrawEffects() {
+  for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) {
     if ((*it)->head) (*it)->head->AnimateConsumption();
   }
   DrawAntennas();
   DrawBoostEffects();
   SetNamePlatesVisible(NamePlatesAllowed);
-  if (leaderboard) leaderboard->Refresh(*this);
 }
+
+void MatchDirector::Report() {
+  if (leaderboard) leaderboard->Refresh(Arena);
+  if (Arena.Player) GameFlowController::OnPlayerScore(Arena.Player->Score);
+}
+
+Gameplay::SnakeSegmentPool* MatchDirector::SegmentPool() const { return snakeTemplate ? snakeTemplate->SegmentPool : nullptr; }
 
 void MatchDirector::InvalidateLeaderboard() {
   if (leaderboard) leaderboard->Invalidate();
 }
 
-void MatchDirector::SteerFromControls(SnakeActor& snake, UI::Controls::SwipeSteering* swipe) {
-  using UI::Controls::VirtualJoystick;
-  if (VirtualJoystick::StickHeld) snake.TargetHeading = VirtualJoystick::StickAngle;
-  if (VirtualJoystick::BoostHeld) {
+void MatchDirector::ApplySteering(SnakeActor& snake, const Gameplay::SteeringIntent& intent) {
+  if (intent.HasHeading) snake.TargetHeading = intent.TargetHeading;
+  if (intent.Boost) {
     snake.TryBoost();
   } else {
     snake.IsBoosting = false;
-  }
-  // The swipe steering decides boost when it is in use.
-  if (swipe && swipe->IsActiveAndEnabled()) {
-    if (swipe->BoostRequested) {
-      snake.TryBoost();
-    } else {
-      snake.IsBoosting = false;
-    }
   }
 }
 
 void MatchDirector::RunPreviewStage() {
   if (!PreviewOnPage()) return;
-  SnakeActor* preview = PreviewSnake;
+  SnakeActor* preview = Arena.PreviewSnake;
   const GameState state = GameFlowController::State();
   if (state == GameState::Skins || state == GameState::Themes) {
     preview->ReleaseSegments();
@@ -156,7 +159,7 @@ void MatchDirector::RunPreviewStage() {
     if (state == GameState::Skins) {
       Engine::Camera* camera = MainCamera();
       const float reach = camera ? std::min(1.0f, camera->OrthographicSize * camera->Aspect() / 8.5f) : 1.0f;
-      PlaceCamera({preview->HeadPosition.x - previewHeadOffset * reach, preview->HeadPosition.y, -10.0f});
+      PlaceCamera({preview->HeadPosition.x - Tunables.PreviewHeadOffset * reach, preview->HeadPosition.y, -10.0f});
     }
   } else if (state == GameState::Settings) {
     preview->ReleaseSegments();
@@ -172,15 +175,15 @@ void MatchDirector::RunPreviewStage() {
     if (h.y < -PreviewStageHalf) preview->Translate(0.0f, PreviewStageSize);
     PlaceCamera({preview->HeadPosition.x, preview->HeadPosition.y, -10.0f});
     // Steering takes effect on the next tick, as the player's does.
-    SteerFromControls(*preview, settingsSwipeSteering);
+    ApplySteering(*preview, Arena.PreviewSteering);
   }
 }
 
 void MatchDirector::MovePlayerAndCamera() {
-  SnakeActor* player = Player;
+  SnakeActor* player = Arena.Player;
   if (!player || player->IsDead) return;
   const float dt = Time::DeltaTime();
-  SteerFromControls(*player, swipeSteering);
+  ApplySteering(*player, Arena.PlayerSteering);
   if (std::fabs(Mathf::DeltaAngle(motionLastInput, player->TargetHeading)) > 8.0f) {
     motionInputs += 1;
     motionLastInput = player->TargetHeading;
@@ -207,9 +210,9 @@ void MatchDirector::MovePlayerAndCamera() {
 }
 
 void MatchDirector::MoveBots() {
-  for (int i = static_cast<int>(Snakes.size()) - 1; i >= 0; --i) {
-    SnakeActor* bot = Snakes[static_cast<std::size_t>(i)];
-    if (bot == Player) continue;
+  for (int i = static_cast<int>(Arena.Snakes.size()) - 1; i >= 0; --i) {
+    SnakeActor* bot = Arena.Snakes[static_cast<std::size_t>(i)];
+    if (bot == Arena.Player) continue;
     bot->Tick();
     if (bot->Brain) bot->Brain->BeginThink();
     if (bot->ActiveBehaviour) {
@@ -224,8 +227,8 @@ void MatchDirector::MoveBots() {
 void MatchDirector::UpdateVisibleBounds() {
   Vector2 centre;
   Engine::Camera* camera = MainCamera();
-  if (Player) {
-    centre = Player->HeadPosition;
+  if (Arena.Player) {
+    centre = Arena.Player->HeadPosition;
   } else if (camera) {
     centre = camera->Position().XY();
   }
@@ -239,17 +242,17 @@ void MatchDirector::UpdateVisibleBounds() {
   SnakeActor::ViewMaxY = centre.y + halfHeight;
 }
 
-bool MatchDirector::IsOnScreen(const SnakeActor* snake) const { return snake && NearBoxOverlapsView(*snake); }
+bool MatchDirector::IsOnScreen(const SnakeActor* snake) const { return snake && Gameplay::Arena::IsOnScreen(*snake); }
 
 void MatchDirector::CollisionPass() {
   int skipA = -1;
   int skipB = -1;
-  if (Player) {
-    skipA = static_cast<int>(6.0f / Player->Scale);
-    skipB = static_cast<int>(8.0f / Player->Scale);
+  if (Arena.Player) {
+    skipA = static_cast<int>(6.0f / Arena.Player->Scale);
+    skipB = static_cast<int>(8.0f / Arena.Player->Scale);
   }
-  for (int bi = static_cast<int>(Snakes.size()) - 1; bi >= 0; --bi) {
-    SnakeActor& b = *Snakes[static_cast<std::size_t>(bi)];
+  for (int bi = static_cast<int>(Arena.Snakes.size()) - 1; bi >= 0; --bi) {
+    SnakeActor& b = *Arena.Snakes[static_cast<std::size_t>(bi)];
     if (b.IsDead) continue;
     b.botTurnedOnce = false;
     TestHeadAgainstBodies(b, skipA, skipB);
@@ -260,8 +263,8 @@ void MatchDirector::CollisionPass() {
 void MatchDirector::TestHeadAgainstBodies(SnakeActor& b, int skipA, int skipB) {
   const Vector2 head = b.HeadPosition;
   const bool isBot = !b.IsPlayer;
-  for (int ai = static_cast<int>(Snakes.size()) - 1; ai >= 0; --ai) {
-    SnakeActor& a = *Snakes[static_cast<std::size_t>(ai)];
+  for (int ai = static_cast<int>(Arena.Snakes.size()) - 1; ai >= 0; --ai) {
+    SnakeActor& a = *Arena.Snakes[static_cast<std::size_t>(ai)];
     if (&a == &b || a.IsDead || !StrictlyInsidePadded(a, head, 0.0f)) continue;
     const float r = 0.245f * (b.Scale + a.Scale);
     const float killSquared = r * r;
@@ -328,10 +331,10 @@ void MatchDirector::TurnFromWalls(SnakeActor& b) {
 }
 
 void MatchDirector::DeathPass() {
-  for (int i = static_cast<int>(Snakes.size()) - 1; i >= 0; --i) {
-    SnakeActor* victim = Snakes[static_cast<std::size_t>(i)];
+  for (int i = static_cast<int>(Arena.Snakes.size()) - 1; i >= 0; --i) {
+    SnakeActor* victim = Arena.Snakes[static_cast<std::size_t>(i)];
     if (!victim->IsDead) continue;
-    if (victim == Player) {
+    if (victim == Arena.Player) {
       const SnakeActor* killer = victim->KilledBy;
       LastKillerStyle.clear();
       if (!killer) {
@@ -346,14 +349,14 @@ void MatchDirector::DeathPass() {
     if (life) life->OnSnakeDied(*victim);
     ReleaseSnake(*victim);
     Gameplay::PelletField::DropDeathPellets(*victim);
-    if (NearBoxOverlapsView(*victim)) QueueDeathTrail(*victim);
-    if (victim == Player) {
+    if (Gameplay::Arena::IsOnScreen(*victim)) QueueDeathTrail(*victim);
+    if (victim == Arena.Player) {
       if (swipeSteering) swipeSteering->HandlePlayerDeath();
-      GameFlowController::FinalScore = victim->Score;
+      GameFlowController::OnPlayerDeath(victim->Score);
       Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0) + 1);
       Engine::PlayerPrefs::Save();
       GameFlowController::SetState(GameState::Dead);
-      Player = nullptr;
+      Arena.Player = nullptr;
     }
     RemoveFromArena(static_cast<std::size_t>(i));
   }
@@ -365,15 +368,15 @@ void MatchDirector::ReleaseSnake(SnakeActor& snake) {
 }
 
 void MatchDirector::RemoveFromArena(std::size_t index) {
-  SnakeActor* snake = Snakes[index];
-  Snakes.erase(Snakes.begin() + static_cast<std::ptrdiff_t>(index));
-  for (SnakeActor* other : Snakes) other->Behaviours().Forget(*snake);
+  SnakeActor* snake = Arena.Snakes[index];
+  Arena.Snakes.erase(Arena.Snakes.begin() + static_cast<std::ptrdiff_t>(index));
+  for (SnakeActor* other : Arena.Snakes) other->Behaviours().Forget(*snake);
   GetScene().Destroy(&snake->GetGameObject());
   InvalidateLeaderboard();
 }
 
 bool MatchDirector::PreviewOnPage() const {
-  return PreviewSnake && PreviewSnake->GetGameObject().ActiveInHierarchy();
+  return Arena.PreviewSnake && Arena.PreviewSnake->GetGameObject().ActiveInHierarchy();
 }
 
 void MatchDirector::DrawAntennas() {
@@ -382,24 +385,24 @@ void MatchDirector::DrawAntennas() {
   const GameState state = GameFlowController::State();
   antennaRenderer->BeginFrame();
   if ((state == GameState::Settings || state == GameState::Skins || state == GameState::Themes) && PreviewOnPage())
-    antennaRenderer->DrawFor(PreviewSnake);
+    antennaRenderer->DrawFor(Arena.PreviewSnake);
   for (SnakeActor* showcase : ShowcaseSnakes) {
     if (showcase && showcase->GetGameObject().ActiveInHierarchy()) antennaRenderer->DrawFor(showcase);
   }
-  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) antennaRenderer->DrawFor(*it);
+  for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) antennaRenderer->DrawFor(*it);
   antennaRenderer->EndFrame();
 }
 
 void MatchDirector::DrawBoostEffects() {
   if (!boostEffect) boostEffect = std::make_unique<Gameplay::BoostEffectRenderer>(GetScene(), boostGlowSprite, boostSortingLayer);
   boostEffect->BeginFrame();
-  if (GameFlowController::State() == GameState::Settings && PreviewOnPage()) boostEffect->DrawFor(PreviewSnake);
-  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) boostEffect->DrawFor(*it);
+  if (GameFlowController::State() == GameState::Settings && PreviewOnPage()) boostEffect->DrawFor(Arena.PreviewSnake);
+  for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) boostEffect->DrawFor(*it);
   boostEffect->EndFrame();
 }
 
 void MatchDirector::ThinkOutput() {
-  for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+  for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) {
     if ((*it)->Brain) (*it)->Brain->Output();
   }
 }
@@ -429,19 +432,19 @@ void MatchDirector::QueueDeathTrail(const SnakeActor& snake) {
 }
 
 void MatchDirector::HarvestTrails() {
-  for (PelletTrail* trail : pendingDeathTrails) pelletTrails.push_back(trail);
+  for (PelletTrail* trail : pendingDeathTrails) Arena.Trails.push_back(trail);
   pendingDeathTrails.clear();
   const float dt = Time::DeltaTime();
-  for (int t = static_cast<int>(pelletTrails.size()) - 1; t >= 0; --t) {
-    PelletTrail* trail = pelletTrails[static_cast<std::size_t>(t)];
+  for (int t = static_cast<int>(Arena.Trails.size()) - 1; t >= 0; --t) {
+    PelletTrail* trail = Arena.Trails[static_cast<std::size_t>(t)];
     if (trail->IsDead()) {
-      pelletTrails.erase(pelletTrails.begin() + t);
+      Arena.Trails.erase(Arena.Trails.begin() + t);
       spareTrails.push_back(trail);
       continue;
     }
     const Vector2 first = trail->points[static_cast<std::size_t>(trail->firstIndex)];
     const Vector2 last = trail->points[static_cast<std::size_t>(trail->lastIndex)];
-    for (auto it = Snakes.rbegin(); it != Snakes.rend(); ++it) {
+    for (auto it = Arena.Snakes.rbegin(); it != Arena.Snakes.rend(); ++it) {
       SnakeActor& snake = **it;
       Gameplay::AI::BotBehaviour* behaviour = snake.ActiveBehaviour;
       if (!behaviour) continue;
@@ -464,13 +467,13 @@ void MatchDirector::HarvestTrails() {
 
 void MatchDirector::Feed() {
   feedBatch = (feedBatch + 1) % 3;
-  const int n = static_cast<int>(Snakes.size());
+  const int n = static_cast<int>(Arena.Snakes.size());
   feedBatchBounds = {0, n / 3, 2 * n / 3, n};
   Gameplay::PelletField* field = pelletField ? pelletField : Gameplay::PelletField::Instance;
   if (!field) return;
   pelletBuffer.clear();
   for (int i = feedBatchBounds[static_cast<std::size_t>(feedBatch)]; i < feedBatchBounds[static_cast<std::size_t>(feedBatch) + 1]; ++i) {
-    SnakeActor& snake = *Snakes[static_cast<std::size_t>(i)];
+    SnakeActor& snake = *Arena.Snakes[static_cast<std::size_t>(i)];
     field->CollectPelletsNear(pelletBuffer, snake.HeadPosition);
     if (!pelletBuffer.empty() && snake.head) snake.head->ConsumePellets(pelletBuffer);
     pelletBuffer.clear();
@@ -479,24 +482,24 @@ void MatchDirector::Feed() {
 
 void MatchDirector::SetNamePlatesVisible(bool visible) {
   if (visible != namePlatesShown) {
-    for (SnakeActor* snake : Snakes) ShowNamePlate(*snake, visible);
+    for (SnakeActor* snake : Arena.Snakes) ShowNamePlate(*snake, visible);
     namePlatesShown = visible;
   }
-  if (Player && Player->NamePlate && !Player->NamePlate->Enabled()) ShowNamePlate(*Player, true);
+  if (Arena.Player && Arena.Player->NamePlate && !Arena.Player->NamePlate->Enabled()) ShowNamePlate(*Arena.Player, true);
 }
 
 SnakeActor* MatchDirector::CloneSnake() const {
-  return snakeTemplate ? snakeTemplate->Clone(GetScene(), const_cast<MatchDirector*>(this)) : nullptr;
+  return snakeTemplate ? snakeTemplate->Clone(GetScene(), &Arena) : nullptr;
 }
 
 void MatchDirector::AddSnake(SnakeActor* snake) {
   if (!snake) return;
-  Snakes.push_back(snake);
+  Arena.Snakes.push_back(snake);
   InvalidateLeaderboard();
 }
 
 int MatchDirector::BotCount() const {
-  return static_cast<int>(std::count_if(Snakes.begin(), Snakes.end(), [](const SnakeActor* s) { return !s->IsPlayer; }));
+  return static_cast<int>(std::count_if(Arena.Snakes.begin(), Arena.Snakes.end(), [](const SnakeActor* s) { return !s->IsPlayer; }));
 }
 
 void MatchDirector::SpawnPlayer(const std::string& name, int startScore, bool continuing) {
@@ -517,11 +520,11 @@ void MatchDirector::SpawnPlayer(const std::string& name, int startScore, bool co
   }
   ShowNamePlate(*snake, true);
   snake->Score = startScore;
-  GameFlowController::CurrentScore = startScore;
   snake->Initialize();
   cameraFollowBlend = 0.0f;
   if (Engine::Camera* camera = MainCamera()) cameraFollowStart = camera->Position();
-  Player = snake;
+  Arena.Player = snake;
+  GameFlowController::OnPlayerScore(startScore);
   UpdateVisibleBounds();
   AddSnake(snake);
   ResetMotion();
@@ -537,13 +540,13 @@ void MatchDirector::SpawnPreviewSnake() {
   snake->IsPreview = true;
   snake->Initialize();
   snake->GetGameObject().SetActive(true);
-  PreviewSnake = snake;
+  Arena.PreviewSnake = snake;
 }
 
 void MatchDirector::ResetMotion() {
   motionSeconds = motionTurnDegrees = motionBoostSeconds = 0.0f;
   motionInputs = 0;
-  motionLastInput = Player ? Player->TargetHeading : 0.0f;
+  motionLastInput = Arena.Player ? Arena.Player->TargetHeading : 0.0f;
 }
 
 MatchDirector::Motion MatchDirector::ReadMotion() const {
@@ -559,33 +562,21 @@ MatchDirector::Motion MatchDirector::ReadMotion() const {
 
 Vector2 MatchDirector::FindFreeSpawnPoint() const {
   for (int attempt = 0; attempt < 10000; ++attempt) {
-    const Vector2 p = ArenaBounds::RandomPoint(5.0f);
-    const bool occupied = std::any_of(Snakes.begin(), Snakes.end(), [p](const SnakeActor* s) { return StrictlyInsidePadded(*s, p, 1.3f); });
+    const Vector2 p = Gameplay::ArenaBounds::RandomPoint(5.0f);
+    const bool occupied = std::any_of(Arena.Snakes.begin(), Arena.Snakes.end(), [p](const SnakeActor* s) { return StrictlyInsidePadded(*s, p, 1.3f); });
     if (!occupied) return p;
   }
-  return ArenaBounds::RandomPoint(5.0f);
+  return Gameplay::ArenaBounds::RandomPoint(5.0f);
 }
 
 Vector2 MatchDirector::FindOffscreenSpawnPoint() const {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const Vector2 p = ArenaBounds::RandomPoint(5.0f);
+    const Vector2 p = Gameplay::ArenaBounds::RandomPoint(5.0f);
     if (p.x < SnakeActor::ViewMinX - 1.0f || p.x > SnakeActor::ViewMaxX + 1.0f || p.y < SnakeActor::ViewMinY - 1.0f ||
         p.y > SnakeActor::ViewMaxY + 1.0f)
       return p;
   }
-  return ArenaBounds::RandomPoint(5.0f);
-}
-
-const Engine::Sprite* MatchDirector::FindBodySprite(int number) const {
-  if (number <= 0 || number > static_cast<int>(BodySkins.size())) return nullptr;
-  return BodySkins[static_cast<std::size_t>(number - 1)];
-}
-
-const Engine::Sprite* MatchDirector::FindFlagSprite(std::string_view flagName) const {
-  const auto found = std::find(FlagNames.begin(), FlagNames.end(), flagName);
-  if (found == FlagNames.end()) return nullptr;
-  const auto index = static_cast<std::size_t>(found - FlagNames.begin());
-  return index < FlagSprites.size() ? FlagSprites[index] : nullptr;
+  return Gameplay::ArenaBounds::RandomPoint(5.0f);
 }
 
 }  // namespace Core

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Gameplay/Arena.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +28,7 @@ class BoostEffectRenderer;
 class Pellet;
 class PelletField;
 class SnakeActor;
+class SnakeSegmentPool;
 class SnakeTemplate;
 }  // namespace Gameplay
 
@@ -46,24 +48,28 @@ class ArenaLife;
 // snake. The arena never stops; a match only adds the player's snake to it.
 class MatchDirector : public Engine::Component {
  public:
-  // The remains of a dead snake that harvesting bots eat their way along, from either end.
-  // Trails are pooled; `Generation` changes whenever a pooled trail is reused so that a bot still
-  // holding an old trail can tell it is gone.
-  struct PelletTrail {
-    std::vector<Engine::Vector2> points;
-    int firstIndex = 0;
-    int lastIndex = -1;
-    int count = 0;
-    unsigned Generation = 0;
-    bool IsDead() const { return firstIndex >= count || lastIndex < 0 || firstIndex >= lastIndex; }
+  using PelletTrail = Gameplay::PelletTrail;
+
+  // The director's tunables; the scene may change them before the first frame.
+  struct Config {
+    // Bots in online and in normal matches. The remote "bot_count" overrides them, and
+    // `BotCountFlag` (the command line's count, for both) overrides the remote.
+    int OnlineBotCount = 74;
+    int OfflineBotCount = 74;
+    std::optional<int> BotCountFlag;
+    // The chance that a bot wears some flag skin whatever its country.
+    float BotFlagChance = 0.25f;
+    // How far the skins page's camera looks ahead of the preview snake's head.
+    float PreviewHeadOffset = 2.2f;
   };
 
   MatchDirector();
   ~MatchDirector() override;
 
-  std::vector<Gameplay::SnakeActor*> Snakes;
-  Gameplay::SnakeActor* Player = nullptr;
-  Gameplay::SnakeActor* PreviewSnake = nullptr;
+  Config Tunables;
+
+  // The running arena; the director is its only writer.
+  Gameplay::Arena Arena;
   std::vector<Gameplay::SnakeActor*> ShowcaseSnakes;
   std::function<void()> ShowcaseTick;
 
@@ -73,17 +79,12 @@ class MatchDirector : public Engine::Component {
   Gameplay::AntennaRenderer* antennaRenderer = nullptr;
   UI::LeaderboardPanel* leaderboard = nullptr;
   UI::Controls::SwipeSteering* swipeSteering = nullptr;
-  UI::Controls::SwipeSteering* settingsSwipeSteering = nullptr;
   const Engine::Sprite* boostGlowSprite = nullptr;
   int boostSortingLayer = 0;
-  std::vector<const Engine::Sprite*> BodySkins;
-  std::vector<const Engine::Sprite*> FlagSprites;
-  std::vector<std::string> FlagNames;
 
   float cameraFollowBlend = 1.0f;
   Engine::Vector3 cameraFollowStart;
   std::string previewSnakeName;
-  float previewHeadOffset = 2.2f;
   std::string LastDeathCause = "other";
   std::string LastKillerStyle;
 
@@ -116,12 +117,12 @@ class MatchDirector : public Engine::Component {
 
   // Bot population: how many bots there are, where they appear and who they look like.
   static constexpr int MaxBots = 120;
-  int onlineBotCount = 74;
-  int offlineBotCount = 74;
+  // The population in online and normal matches (the menu runs the normal one), as decided at
+  // start-up from the tunables and the remote "bot_count".
+  int OnlineBotCount() const { return onlineBotCount; }
+  int OfflineBotCount() const { return offlineBotCount; }
   int TargetBotCount() const { return targetBotCount; }
   int BotScoreCap() const { return botScoreCap < 0 ? 5000 : botScoreCap; }
-  // The chance that a bot wears some flag skin whatever its country.
-  float botFlagChance = 0.25f;
 
   void SetBotCountForMode(bool online);
   void SetBotCount(int count);
@@ -139,25 +140,30 @@ class MatchDirector : public Engine::Component {
 
   Engine::Vector2 FindFreeSpawnPoint() const;
   Engine::Vector2 FindOffscreenSpawnPoint() const;
-  const Engine::Sprite* FindBodySprite(int number) const;
-  const Engine::Sprite* FindFlagSprite(std::string_view flagName) const;
-
-  const std::vector<PelletTrail*>& PelletTrails() const { return pelletTrails; }
+  const std::vector<PelletTrail*>& PelletTrails() const { return Arena.Trails; }
 
  private:
-  void SteerFromControls(Gameplay::SnakeActor& snake, UI::Controls::SwipeSteering* swipe);
+  // The frame's steps, in order.
+  void BeginFrame();
   void MovePlayerAndCamera();
   void MoveBots();
+  void ResolveCollisions();
+  void ThinkOutput();
+  void HarvestTrails();
+  void Feed();
+  void DrawEffects();
+  // Hands the frame's results on: the leaderboard's rows and the player's score.
+  void Report();
+
+  Gameplay::SnakeSegmentPool* SegmentPool() const;
+  static void ApplySteering(Gameplay::SnakeActor& snake, const Gameplay::SteeringIntent& intent);
   void RunPreviewStage();
   void CollisionPass();
   void TestHeadAgainstBodies(Gameplay::SnakeActor& b, int skipA, int skipB);
   void TurnFromWalls(Gameplay::SnakeActor& b);
   void DeathPass();
-  void HarvestTrails();
-  void Feed();
   void SetNamePlatesVisible(bool visible);
   void QueueDeathTrail(const Gameplay::SnakeActor& snake);
-  void ThinkOutput();
   void DrawAntennas();
   void DrawBoostEffects();
   bool PreviewOnPage() const;
@@ -180,7 +186,6 @@ class MatchDirector : public Engine::Component {
   void RemoveFromArena(std::size_t index);
 
   std::unique_ptr<Gameplay::BoostEffectRenderer> boostEffect;
-  std::vector<PelletTrail*> pelletTrails;
   std::vector<PelletTrail*> pendingDeathTrails;
   std::vector<std::unique_ptr<PelletTrail>> trailStorage;
   std::vector<PelletTrail*> spareTrails;
@@ -195,6 +200,8 @@ class MatchDirector : public Engine::Component {
   int motionInputs = 0;
   float motionLastInput = 0;
   bool namePlatesShown = true;
+  int onlineBotCount = 0;
+  int offlineBotCount = 0;
   int targetBotCount = -1;
   int botScoreCap = -1;
   std::unordered_set<std::string> namesInUse;

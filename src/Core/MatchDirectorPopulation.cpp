@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
@@ -16,6 +16,7 @@
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeHead.h"
 #include "Services/FirebaseService.h"
+#include "Settings/Precedence.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -47,9 +48,11 @@ BotSkill DrawSkill() {
 
 void MatchDirector::StartPopulation() {
   BotNameRegistry::Reshuffle();
-  const std::vector<int> counts = Services::FirebaseService::GetInts(Services::FirebaseService::KeyBotCount, {onlineBotCount, offlineBotCount});
-  onlineBotCount = std::clamp(counts[0], 0, MaxBots);
-  offlineBotCount = std::clamp(counts[1], 0, MaxBots);
+  // The remote counts are laid over the built-in ones; there is no stored bot count.
+  const std::vector<int> remote =
+      Services::FirebaseService::GetInts(Services::FirebaseService::KeyBotCount, {Tunables.OnlineBotCount, Tunables.OfflineBotCount});
+  onlineBotCount = std::clamp(Settings::Resolve<int>(Tunables.BotCountFlag, remote[0], std::nullopt, Tunables.OnlineBotCount), 0, MaxBots);
+  offlineBotCount = std::clamp(Settings::Resolve<int>(Tunables.BotCountFlag, remote[1], std::nullopt, Tunables.OfflineBotCount), 0, MaxBots);
   SetBotCount(offlineBotCount);
 }
 
@@ -57,7 +60,7 @@ void MatchDirector::SetBotCountForMode(bool online) { SetBotCount(online ? onlin
 
 void MatchDirector::SetBotCount(int count) {
   targetBotCount = std::clamp(count, 0, MaxBots);
-  if (Snakes.capacity() < static_cast<std::size_t>(targetBotCount) + 1) Snakes.reserve(static_cast<std::size_t>(targetBotCount) + 1);
+  if (Arena.Snakes.capacity() < static_cast<std::size_t>(targetBotCount) + 1) Arena.Snakes.reserve(static_cast<std::size_t>(targetBotCount) + 1);
   while (BotCount() < targetBotCount) {
     // Without a snake template nothing can spawn; give up rather than spin.
     if (!SpawnBot(false)) break;
@@ -68,8 +71,8 @@ void MatchDirector::SetBotCount(int count) {
 void MatchDirector::TrimBots(int keep) {
   // First the bots nobody would miss: off screen and not the rival; then any bot if still too many.
   for (int sweep = 0; sweep < 2 && BotCount() > keep; ++sweep) {
-    for (int i = static_cast<int>(Snakes.size()) - 1; i >= 0 && BotCount() > keep; --i) {
-      SnakeActor& snake = *Snakes[static_cast<std::size_t>(i)];
+    for (int i = static_cast<int>(Arena.Snakes.size()) - 1; i >= 0 && BotCount() > keep; --i) {
+      SnakeActor& snake = *Arena.Snakes[static_cast<std::size_t>(i)];
       if (snake.IsPlayer || snake.IsDead) continue;
       if (sweep == 0 && (IsOnScreen(&snake) || (snake.Brain && snake.Brain->IsRival))) continue;
       ReleaseSnake(snake);
@@ -80,7 +83,7 @@ void MatchDirector::TrimBots(int keep) {
 
 void MatchDirector::RollScoreCap() {
   if (botScoreCap < 0) botScoreCap = Random::Range(3500, 7000);
-  const int current = GameFlowController::CurrentScore;
+  const int current = GameFlowController::CurrentScore();
   if (botScoreCap < current - 100) botScoreCap = current - 100;
   // While the player is small, every newcomer's cap is fresh.
   if (current < 500) botScoreCap = Random::Range(3500, 7000);
@@ -118,7 +121,7 @@ SnakeActor* MatchDirector::SpawnJoiningBot() { return SpawnBot(true); }
 
 const std::unordered_set<std::string>& MatchDirector::CollectNamesInUse() {
   namesInUse.clear();
-  for (const SnakeActor* snake : Snakes) namesInUse.insert(snake->DisplayName);
+  for (const SnakeActor* snake : Arena.Snakes) namesInUse.insert(snake->DisplayName);
   return namesInUse;
 }
 
@@ -126,7 +129,7 @@ void MatchDirector::AssignFreshBotNames(const std::string& playerName) {
   BotNameRegistry::Reshuffle();
   CollectNamesInUse();
   namesInUse.insert(playerName);
-  for (SnakeActor* snake : Snakes) {
+  for (SnakeActor* snake : Arena.Snakes) {
     if (snake->IsPlayer) continue;
     RefreshIdentity(*snake);
     namesInUse.insert(snake->DisplayName);
@@ -171,7 +174,7 @@ void MatchDirector::ApplyIdentitySkin(SnakeActor& snake, const std::optional<std
   if (index < 0 && skill == BotSkill::Beginner && Random::Value() < 0.6f && !plainSkins.empty()) index = PickFrom(plainSkins);
   if (index < 0 && skill == BotSkill::Pro && Random::Value() < 0.5f && !fancySkins.empty()) index = PickFrom(fancySkins);
   if (index < 0) {
-    if (Random::Value() < botFlagChance && !flagSkins.empty()) {
+    if (Random::Value() < Tunables.BotFlagChance && !flagSkins.empty()) {
       index = PickFrom(flagSkins);
     } else if (!otherSkins.empty()) {
       index = PickFrom(otherSkins);
@@ -179,7 +182,7 @@ void MatchDirector::ApplyIdentitySkin(SnakeActor& snake, const std::optional<std
       index = Random::Range(0, Customization::SkinCatalog::Count());
     }
   }
-  Customization::SkinCatalog::ApplyTo(snake, index, *this);
+  Customization::SkinCatalog::ApplyTo(snake, index, Arena);
 }
 
 void MatchDirector::ApplyNamePlate(SnakeActor& snake) const {
@@ -196,7 +199,7 @@ void MatchDirector::ApplyNamePlate(SnakeActor& snake) const {
 bool MatchDirector::IsTopSnake(const SnakeActor* snake, int rank) const {
   if (!snake) return false;
   int higher = 0;
-  for (const SnakeActor* other : Snakes) {
+  for (const SnakeActor* other : Arena.Snakes) {
     if (other->Score > snake->Score && ++higher >= rank) return false;
   }
   return higher < rank;
@@ -205,11 +208,11 @@ bool MatchDirector::IsTopSnake(const SnakeActor* snake, int rank) const {
 SnakeActor* MatchDirector::PickBotThatCanLeave() const { return PickUnseenOrdinaryBot(MinimumSecondsBeforeLeaving); }
 
 SnakeActor* MatchDirector::PickUnseenOrdinaryBot(float minimumSeconds) const {
-  const int n = static_cast<int>(Snakes.size());
+  const int n = static_cast<int>(Arena.Snakes.size());
   const int start = n < 2 ? 0 : Random::Range(0, n);
   const float now = Engine::Time::GameTime();
   for (int step = 0; step < n; ++step) {
-    SnakeActor* snake = Snakes[static_cast<std::size_t>((start + step) % n)];
+    SnakeActor* snake = Arena.Snakes[static_cast<std::size_t>((start + step) % n)];
     if (snake->IsPlayer || snake->IsDead || !snake->Brain || snake->Brain->IsRival) continue;
     if (IsOnScreen(snake) || IsTopSnake(snake, 3)) continue;
     if (now - snake->SpawnTime < minimumSeconds) continue;
@@ -220,10 +223,10 @@ SnakeActor* MatchDirector::PickUnseenOrdinaryBot(float minimumSeconds) const {
 
 void MatchDirector::RemoveBot(SnakeActor* snake) {
   if (!snake || snake->IsPlayer) return;
-  const auto found = std::find(Snakes.begin(), Snakes.end(), snake);
-  if (found == Snakes.end()) return;
+  const auto found = std::find(Arena.Snakes.begin(), Arena.Snakes.end(), snake);
+  if (found == Arena.Snakes.end()) return;
   ReleaseSnake(*snake);
-  RemoveFromArena(static_cast<std::size_t>(found - Snakes.begin()));
+  RemoveFromArena(static_cast<std::size_t>(found - Arena.Snakes.begin()));
 }
 
 SnakeActor* MatchDirector::MakeRival(const std::string& name, int skinIndex) {
@@ -237,7 +240,7 @@ SnakeActor* MatchDirector::MakeRival(const std::string& name, int skinIndex) {
   bot->SetDisplayName(name);
   bot->Brain = std::make_unique<Gameplay::AI::BotBrain>(*bot, profile);
   bot->Brain->IsRival = true;
-  if (skinIndex >= 0 && skinIndex < Customization::SkinCatalog::Count()) Customization::SkinCatalog::ApplyTo(*bot, skinIndex, *this);
+  if (skinIndex >= 0 && skinIndex < Customization::SkinCatalog::Count()) Customization::SkinCatalog::ApplyTo(*bot, skinIndex, Arena);
   if (bot->Score < 300) {
     bot->Score = Random::Range(300, 900);
     bot->RecalculateSize();
@@ -258,7 +261,7 @@ void MatchDirector::SeedTopSnakes(int playerStart) {
   int highest = 0;
   int alreadyBig = 0;
   std::vector<SnakeActor*> candidates;
-  for (SnakeActor* snake : Snakes) {
+  for (SnakeActor* snake : Arena.Snakes) {
     if (snake->IsPlayer || snake->IsDead || !snake->Brain) continue;
     highest = std::max(highest, snake->Score);
     if (snake->Score >= floorScore) {

@@ -1,4 +1,5 @@
 #include "Core/PlayerSkillRating.h"
+#include "Settings/StoredSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
@@ -36,30 +37,30 @@ float LifeValue(int score, int kills, float seconds) {
 }  // namespace
 
 float PlayerSkillRating::Rating() {
-  const float stored = Engine::PlayerPrefs::GetFloat(RatingKey, DefaultRating);
+  const float stored = Settings::Read(Settings::PlayerPrefsKeys::SkillRating);
   return std::isfinite(stored) ? Mathf::Clamp01(stored) : DefaultRating;
 }
 
-int PlayerSkillRating::Lives() { return std::max(Engine::PlayerPrefs::GetInt(LivesKey, 0), 0); }
+int PlayerSkillRating::Lives() { return std::max(Settings::Read(Settings::PlayerPrefsKeys::SkillLives), 0); }
 
 void PlayerSkillRating::ReportLife(int score, int kills, float seconds) {
   const float rating = Rating();
   const float life = LifeValue(score, kills, seconds);
-  Engine::PlayerPrefs::SetFloat(RatingKey, rating + (life - rating) * NewestLifeWeight);
+  Engine::PlayerPrefs::SetFloat(Settings::PlayerPrefsKeys::SkillRating.Name, rating + (life - rating) * NewestLifeWeight);
   const int lives = Lives();
-  Engine::PlayerPrefs::SetInt(LivesKey, lives == std::numeric_limits<int>::max() ? lives : lives + 1);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::SkillLives.Name, lives == std::numeric_limits<int>::max() ? lives : lives + 1);
   Engine::PlayerPrefs::Save();
 }
 
 PlayerSkillRating::Mix PlayerSkillRating::BotMix() {
-  if (const std::optional<std::array<int, 3>> fixed = ArenaTuning::FixedSkillMix()) {
+  if (const std::optional<std::array<int, 3>> fixed = Gameplay::ArenaTuning::FixedSkillMix()) {
     const auto [beginner, average, pro] = *fixed;
     // Summed in 64 bits: remote weights may be as large as an int holds.
     const auto sum = static_cast<float>(std::int64_t{beginner} + average + pro);
     const auto share = [sum](int weight) { return static_cast<float>(weight) / sum; };
     return {share(beginner), share(average), share(pro)};
   }
-  const bool matching = ArenaTuning::SkillMatching();
+  const bool matching = Gameplay::ArenaTuning::SkillMatching();
   if (matching && Lives() < EasyLives) return EasyMix;
   const float r = matching ? Rating() : UnmatchedRating;
   const float beginner = 0.35f - 0.25f * r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gameplay/AI/BotProfile.h"
+#include "Settings/PlayerPrefsKeys.h"
 
 namespace Core {
 
@@ -11,9 +12,7 @@ namespace Core {
 // Main thread only.
 class PlayerSkillRating {
  public:
-  static constexpr const char* RatingKey = "GlimbIO_SkillRating";
-  static constexpr const char* LivesKey = "GlimbIO_SkillLives";
-  static constexpr float DefaultRating = 0.15f;
+  static constexpr float DefaultRating = Settings::PlayerPrefsKeys::SkillRating.Default;
   // The first lives always get the easy mix, whatever they scored.
   static constexpr int EasyLives = 5;
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
 #include "Gameplay/SnakeActor.h"
 
 namespace Customization {
@@ -58,11 +58,11 @@ int SkinCatalog::ClampIndex(int index) { return std::clamp(index, 0, Count() - 1
 
 bool SkinCatalog::HasFlag(int index) { return Skins()[ClampIndex(index)].Flag.has_value(); }
 
-void SkinCatalog::ApplyTo(Gameplay::SnakeActor& snake, int index, const Core::MatchDirector& director) {
+void SkinCatalog::ApplyTo(Gameplay::SnakeActor& snake, int index, const Gameplay::Arena& arena) {
   const int id = ClampIndex(index);
   const SkinDefinition& skin = Skins()[id];
   snake.SkinIndex = id;
-  snake.BodySprite = skin.Body > 0 ? director.FindBodySprite(skin.Body) : nullptr;
+  snake.BodySprite = skin.Body > 0 ? arena.FindBodySprite(skin.Body) : nullptr;
   // Cleared rather than replaced: this runs for every spawning bot and every skin card scrolled into
   // view, and the lists keep their storage. The shade list gets the exact colours too, not the
   // darker shade AddPatternColor derives, so every other segment of a catalog skin is not darkened.
@@ -73,7 +73,7 @@ void SkinCatalog::ApplyTo(Gameplay::SnakeActor& snake, int index, const Core::Ma
     snake.PatternShadeColors.insert(snake.PatternShadeColors.end(), band.Amount, band.Color);
   }
   snake.SetBaseColor(skin.Bands.front().Color);
-  snake.FlagSprite = skin.Flag ? director.FindFlagSprite(*skin.Flag) : nullptr;
+  snake.FlagSprite = skin.Flag ? arena.FindFlagSprite(*skin.Flag) : nullptr;
   // A flag skin's own Antenna is 0, so a flag whose image is missing leaves no antenna at all.
   snake.AntennaIndex = snake.FlagSprite ? 0 : skin.Antenna;
 }

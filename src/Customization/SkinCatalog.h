@@ -8,13 +8,10 @@
 
 #include "engine/core/Color.h"
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace Gameplay {
+class Arena;
 class SnakeActor;
-}
+}  // namespace Gameplay
 
 namespace Customization {
 
@@ -51,7 +48,7 @@ class SkinCatalog {
   static bool HasFlag(int index);
   // Dresses `snake` in skin `ClampIndex(index)`, replacing everything an earlier skin set; images
   // come from `director`, and a missing one leaves the skin's plain colours.
-  static void ApplyTo(Gameplay::SnakeActor& snake, int index, const Core::MatchDirector& director);
+  static void ApplyTo(Gameplay::SnakeActor& snake, int index, const Gameplay::Arena& arena);
 
  private:
   static std::vector<SkinDefinition> BuildSkins();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Gameplay/SnakeActor.h"
 #include "Utilities/ColorHsb.h"
 #include "engine/core/GameObject.h"
@@ -214,7 +214,7 @@ void PelletField::RecyclePellet(Pellet* pellet) {
     return;
   }
   for (int attempt = 0; attempt < RelocationTries; ++attempt) {
-    const Engine::Vector2 spot = Core::ArenaBounds::RandomPoint(RelocationMargin);
+    const Engine::Vector2 spot = Gameplay::ArenaBounds::RandomPoint(RelocationMargin);
     if (!InsideView(spot)) {
       field->PlacePellet(spot.x, spot.y, pellet, Kind::Field, pellet->Tint);
       return;

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "Core/ArenaBounds.h"
-#include "Core/GameFlowController.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/PelletField.h"
@@ -163,7 +162,6 @@ void SnakeActor::Tick() {
         boostTimer = 0.15f;
         Score -= 1 + Score / 1000;
         RecalculateSize();
-        if (IsPlayer) Core::GameFlowController::CurrentScore = Score;
       }
     }
   }
@@ -178,7 +176,7 @@ void SnakeActor::Tick() {
   }
   lastHeading = Heading;
 
-  if (!Core::ArenaBounds::Contains(HeadPosition, 0.0f)) IsDead = true;
+  if (!Gameplay::ArenaBounds::Contains(HeadPosition, 0.0f)) IsDead = true;
 
   RenderBody();
 }

@@ -17,10 +17,6 @@ class GameObject;
 class TextMesh;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace Gameplay {
 
 namespace AI {
@@ -29,6 +25,7 @@ class BehaviourPool;
 class BotBrain;
 }  // namespace AI
 
+class Arena;
 class SnakeHead;
 class SnakeSegment;
 class SnakeSegmentPool;
@@ -61,7 +58,7 @@ class SnakeActor : public Engine::Component {
   int Kills = 0;
 
   // Links set by the template that builds the snake.
-  Core::MatchDirector* director = nullptr;
+  const Arena* arena = nullptr;
   SnakeSegmentPool* segmentPool = nullptr;
   SnakeHead* head = nullptr;
   Engine::GameObject* eyes = nullptr;

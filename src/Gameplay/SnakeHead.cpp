@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/GameFlowController.h"
 #include "Gameplay/Pellet.h"
 #include "Gameplay/PelletField.h"
 #include "Gameplay/SnakeActor.h"
@@ -58,7 +57,6 @@ void SnakeHead::ConsumePellets(const std::vector<Pellet*>& foods) {
     PelletConsumption& record = FreeConsumption();
     owner->Score += 1;
     owner->RecalculateSize();
-    if (owner->IsPlayer) Core::GameFlowController::CurrentScore = owner->Score;
     record.Active = true;
     record.Target = *food;
     record.Start = (*food)->Position;

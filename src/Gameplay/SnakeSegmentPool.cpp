@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/GameFlowController.h"
+#include "Gameplay/MatchSession.h"
 #include "Gameplay/SnakeSegment.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/Application.h"
@@ -69,7 +69,7 @@ void SnakeSegmentPool::BeginFrame() {
 }
 
 void SnakeSegmentPool::WatchSlowFrames() {
-  if (!shadowsOn || Engine::Time::TimeScale() <= 0.0f || Core::GameFlowController::State() != Core::GameState::Playing) {
+  if (!shadowsOn || Engine::Time::TimeScale() <= 0.0f || MatchSession::Current().State() != GameState::Playing) {
     playingSince = -1.0f;
     return;
   }

@@ -28,10 +28,10 @@ Engine::Transform* AddSprite(Engine::Scene& scene, Engine::GameObject* parent, c
 
 }  // namespace
 
-SnakeActor* SnakeTemplate::Clone(Engine::Scene& scene, Core::MatchDirector* director) const {
+SnakeActor* SnakeTemplate::Clone(Engine::Scene& scene, const Arena* arena) const {
   Engine::GameObject* root = scene.CreateObject("Snake");
   auto* snake = root->AddComponent<SnakeActor>();
-  snake->director = director;
+  snake->arena = arena;
   snake->segmentPool = SegmentPool;
 
   Engine::GameObject* headObject = scene.CreateObject("Head", root);

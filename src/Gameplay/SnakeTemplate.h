@@ -7,12 +7,9 @@ namespace Engine {
 class Scene;
 }
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace Gameplay {
 
+class Arena;
 class SnakeActor;
 class SnakeSegmentPool;
 
@@ -30,7 +27,7 @@ class SnakeTemplate : public Engine::Component {
   static constexpr int HeadSortingOrder = 29500;
   static constexpr int NamePlateSortingOrder = 30000;
 
-  SnakeActor* Clone(Engine::Scene& scene, Core::MatchDirector* director) const;
+  SnakeActor* Clone(Engine::Scene& scene, const Arena* arena) const;
 };
 
 }  // namespace Gameplay

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/ArenaLife.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/SnakeActor.h"
-#include "UI/Controls/VirtualJoystick.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -58,7 +57,7 @@ void HeadlessDemo::Start() {
 void HeadlessDemo::Update() {
   CountRemovals();
   if (autopilot) {
-    if (director.Player) {
+    if (director.Arena.Player) {
       SteerPlayer();
     } else {
       if (deadSince < 0.0f) deadSince = Engine::Time::GameTime();
@@ -69,13 +68,13 @@ void HeadlessDemo::Update() {
       }
     }
   }
-  lastFrame.assign(director.Snakes.begin(), director.Snakes.end());
+  lastFrame.assign(director.Arena.Snakes.begin(), director.Arena.Snakes.end());
 }
 
 void HeadlessDemo::CountRemovals() {
   // Snakes taken out this frame are still allocated until the frame ends, so their fate is readable.
   for (SnakeActor* snake : lastFrame) {
-    if (!snake->IsDead || std::find(director.Snakes.begin(), director.Snakes.end(), snake) != director.Snakes.end()) continue;
+    if (!snake->IsDead || std::find(director.Arena.Snakes.begin(), director.Arena.Snakes.end(), snake) != director.Arena.Snakes.end()) continue;
     if (!snake->KilledBy) {
       ++deaths.Wall;
     } else if (snake->KilledBy->IsPlayer) {
@@ -95,7 +94,7 @@ HeadlessDemo::Deaths HeadlessDemo::TakeDeaths() {
 std::string HeadlessDemo::Report() {
   std::vector<const SnakeActor*> bots;
   std::array<int, BehaviourNames.size()> behaviours{};
-  for (const SnakeActor* snake : director.Snakes) {
+  for (const SnakeActor* snake : director.Arena.Snakes) {
     if (snake->IsPlayer) continue;
     bots.push_back(snake);
     if (const int kind = BehaviourKind(snake->ActiveBehaviour); kind >= 0) ++behaviours[static_cast<std::size_t>(kind)];
@@ -111,15 +110,15 @@ std::string HeadlessDemo::Report() {
       line += " " + std::string(BehaviourNames[k]) + " " + std::to_string(behaviours[k] * 100 / static_cast<int>(bots.size())) + "%";
     }
   }
-  if (autopilot) line += " | score " + std::to_string(director.Player ? director.Player->Score : Core::GameFlowController::FinalScore);
+  if (autopilot) line += " | score " + std::to_string(director.Arena.Player ? director.Arena.Player->Score : Core::GameFlowController::FinalScore());
   return line;
 }
 
 bool HeadlessDemo::DangerAhead(Vector2 from, float heading) const {
   const float r = heading * Engine::Mathf::Deg2Rad;
   const Vector2 probe = from + Vector2{std::cos(r), std::sin(r)} * LookAhead;
-  if (!Core::ArenaBounds::Contains(probe, 1.0f)) return true;
-  for (const SnakeActor* other : director.Snakes) {
+  if (!Gameplay::ArenaBounds::Contains(probe, 1.0f)) return true;
+  for (const SnakeActor* other : director.Arena.Snakes) {
     if (other->IsPlayer) continue;
     if (probe.x < other->BoundsMinX - 1 || probe.x > other->BoundsMaxX + 1 || probe.y < other->BoundsMinY - 1 ||
         probe.y > other->BoundsMaxY + 1)
@@ -132,9 +131,9 @@ bool HeadlessDemo::DangerAhead(Vector2 from, float heading) const {
 }
 
 void HeadlessDemo::SteerPlayer() {
-  // The pilot holds the same stick a player would: the director reads it every frame.
-  using UI::Controls::VirtualJoystick;
-  SnakeActor& player = *director.Player;
+  // The pilot writes the same intent the player's controls do: the director applies it every frame.
+  Gameplay::SteeringIntent& steering = director.Arena.PlayerSteering;
+  SnakeActor& player = *director.Arena.Player;
   const float dt = Engine::Time::DeltaTime();
   wanderTimer -= dt;
   if (wanderTimer <= 0.0f) {
@@ -142,12 +141,11 @@ void HeadlessDemo::SteerPlayer() {
     wantedHeading = player.Heading + Random::Range(-90.0f, 90.0f);
   }
   for (float turn = 0.0f; turn <= 180.0f && DangerAhead(player.HeadPosition, wantedHeading); turn += 30.0f) wantedHeading += turn;
-  VirtualJoystick::StickHeld = true;
-  VirtualJoystick::StickAngle = wantedHeading;
+  steering.Aim(wantedHeading);
   boostTimer -= dt;
   if (boostTimer <= 0.0f) {
     boostTimer = Random::Range(2.0f, 6.0f);
-    VirtualJoystick::BoostHeld = player.Score > 60 && Random::Value() < 0.4f;
+    steering.Boost = player.Score > 60 && Random::Value() < 0.4f;
   }
 }
 

@@ -174,6 +174,7 @@ void BuildControls(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* hud, 
   ui.JoystickControls = scene.CreateObject("JoystickControls", hud);
   Rect(ui.JoystickControls, {0.5f, 0.5f}, {-300, -150}, {300, 300});
   auto* joystick = ui.JoystickControls->AddComponent<UI::Controls::VirtualJoystick>();
+  joystick->steering = &director.Arena.PlayerSteering;
   joystick->stickBase = &Disc(scene, ui.JoystickControls, "StickBase", {200, 200}, {1, 1, 1, 0.18f})->GetRectTransform();
   joystick->stickKnob = &Disc(scene, ui.JoystickControls, "StickKnob", {80, 80}, {1, 1, 1, 0.55f})->GetRectTransform();
 
@@ -186,7 +187,7 @@ void BuildControls(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* hud, 
   auto* arrowSprite = arrow->AddComponent<Engine::SpriteRenderer>(Art::BasicShapes::Get().Glow, Color{1, 1, 1, 0.6f}, 31500);
   arrowSprite->SortingLayer = 1;
   ui.SwipeSteering = ui.SwipeControls->AddComponent<UI::Controls::SwipeSteering>();
-  ui.SwipeSteering->matchDirector = &director;
+  ui.SwipeSteering->arena = &director.Arena;
   ui.SwipeSteering->directionArrow = arrow;
   ui.SwipeSteering->Listen(*relay);
   director.swipeSteering = ui.SwipeSteering;
@@ -203,7 +204,7 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
   KeepInSafeArea(score);
 
   GameObject* minimap = scene.CreateObject("Minimap", hud);
-  UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director, 150.0f);
+  UI::MinimapView::Build(*Rect(minimap, {1.0f, 0.0f}, {-20, 20}, {150, 150}), &director.Arena, 150.0f);
   KeepInSafeArea(minimap);
   MakeButton(scene, hud, "CycleControlsButton", "C", {0.0f, 1.0f}, {24, -72}, {56, 56}, Panel, "CycleControls", send);
   KeepInSafeArea(hud->FindChild("CycleControlsButton"));
@@ -292,7 +293,7 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirect
   root->AddComponent<RectTransform>();
   ui.Orientation = scene.CreateObject("Orientation")->AddComponent<UI::OrientationController>();
   ui.Orientation->scaler = scaler;
-  ui.Orientation->matchDirector = &director;
+  ui.Orientation->CameraResized = [&director] { director.UpdateVisibleBounds(); };
 
   BuildHud(scene, ui, root, director, sendCommand);
   // The leaderboard shows on the menu pages and in online matches, so it is not part of the HUD page.

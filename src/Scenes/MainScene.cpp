@@ -1,7 +1,7 @@
 #include "Scenes/MainScene.h"
 
 #include "Art/Library.h"
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/AntennaRenderer.h"
 #include "Gameplay/PelletField.h"
@@ -27,22 +27,22 @@ constexpr float BorderWidth = 0.6f;
 // colour just outside each edge. Outside the arena the camera's background shows.
 void BuildFloor(Engine::Scene& scene, const Art::ThemeArt::Theme& theme, const Engine::Sprite* white) {
   Engine::GameObject* floor = scene.CreateObject("ArenaFloor");
-  floor->GetTransform().SetPosition({Core::ArenaBounds::Center.x, Core::ArenaBounds::Center.y, 0.0f});
+  floor->GetTransform().SetPosition({Gameplay::ArenaBounds::Center.x, Gameplay::ArenaBounds::Center.y, 0.0f});
   auto* tiles = floor->AddComponent<Engine::SpriteRenderer>(theme.Floor.get(), Engine::Color::White(), FloorSortingOrder);
   tiles->DrawMode = Engine::SpriteDrawMode::Tiled;
-  tiles->Size = {Core::ArenaBounds::Max, Core::ArenaBounds::Max};
+  tiles->Size = {Gameplay::ArenaBounds::Max, Gameplay::ArenaBounds::Max};
 
-  const float far = Core::ArenaBounds::Max + BorderWidth / 2.0f;
+  const float far = Gameplay::ArenaBounds::Max + BorderWidth / 2.0f;
   const float near = -BorderWidth / 2.0f;
-  const float span = Core::ArenaBounds::Max + 2.0f * BorderWidth;
+  const float span = Gameplay::ArenaBounds::Max + 2.0f * BorderWidth;
   const struct {
     Engine::Vector2 at;
     Engine::Vector2 size;
   } walls[] = {
-      {{Core::ArenaBounds::Center.x, near}, {span, BorderWidth}},
-      {{Core::ArenaBounds::Center.x, far}, {span, BorderWidth}},
-      {{near, Core::ArenaBounds::Center.y}, {BorderWidth, span}},
-      {{far, Core::ArenaBounds::Center.y}, {BorderWidth, span}},
+      {{Gameplay::ArenaBounds::Center.x, near}, {span, BorderWidth}},
+      {{Gameplay::ArenaBounds::Center.x, far}, {span, BorderWidth}},
+      {{near, Gameplay::ArenaBounds::Center.y}, {BorderWidth, span}},
+      {{far, Gameplay::ArenaBounds::Center.y}, {BorderWidth, span}},
   };
   for (const auto& wall : walls) {
     Engine::GameObject* bar = scene.CreateObject("ArenaWall", floor);
@@ -62,7 +62,7 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   Engine::GameObject* cameraObject = scene.CreateObject("Main Camera");
   built.Camera = cameraObject->AddComponent<Engine::Camera>();
   built.Camera->OrthographicSize = options.CameraHalfHeight;
-  cameraObject->GetTransform().SetPosition({Core::ArenaBounds::Center.x, Core::ArenaBounds::Center.y, -10.0f});
+  cameraObject->GetTransform().SetPosition({Gameplay::ArenaBounds::Center.x, Gameplay::ArenaBounds::Center.y, -10.0f});
   if (!art.Themes.empty()) {
     const Art::ThemeArt::Theme& theme = art.Themes.front();
     built.Camera->Background = theme.OutsideColor;
@@ -121,9 +121,9 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   built.Director->antennaRenderer = antennas;
   built.Director->boostGlowSprite = shapes.Glow;
   built.Director->boostSortingLayer = BodySortingLayer;
-  built.Director->BodySkins = art.BodySkins;
-  built.Director->FlagSprites = art.FlagSprites;
-  built.Director->FlagNames = art.FlagNames;
+  built.Director->Arena.BodySkins = art.BodySkins;
+  built.Director->Arena.FlagSprites = art.FlagSprites;
+  built.Director->Arena.FlagNames = art.FlagNames;
   return built;
 }
 

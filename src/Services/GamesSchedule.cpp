@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/PlayerPrefs.h"
 
@@ -19,14 +19,14 @@ GamesSchedule::Values GamesSchedule::Read() const {
 bool GamesSchedule::IsDue() const {
   const Values v = Read();
   if (v.on != 1) return false;
-  const int played = Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0);
+  const int played = Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0);
   const int nextAt = std::max(0, Engine::PlayerPrefs::GetInt(storedKey, v.first));
   return played >= nextAt;
 }
 
 void GamesSchedule::MarkShown() const {
   const Values v = Read();
-  const int played = Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0);
+  const int played = Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0);
   Engine::PlayerPrefs::SetInt(storedKey, played + (v.repeat < 2 ? 1 : v.repeat));
   Engine::PlayerPrefs::Save();
 }

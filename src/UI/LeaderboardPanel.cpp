@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
 #include "Gameplay/SnakeActor.h"
 #include "UI/NumberText.h"
 #include "engine/core/GameObject.h"
@@ -98,8 +98,8 @@ RectTransform* LeaderboardPanel::NameViewport() const {
   return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-void LeaderboardPanel::Refresh(const Core::MatchDirector& director) {
-  ranked.assign(director.Snakes.begin(), director.Snakes.end());
+void LeaderboardPanel::Refresh(const Gameplay::Arena& arena) {
+  ranked.assign(arena.Snakes.begin(), arena.Snakes.end());
   // Insertion sort: stable, so equal scores keep the director's order, and in place.
   for (std::size_t i = 1; i < ranked.size(); ++i) {
     const SnakeActor* snake = ranked[i];

@@ -12,13 +12,10 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace Gameplay {
+class Arena;
 class SnakeActor;
-}
+}  // namespace Gameplay
 
 namespace UI {
 
@@ -39,7 +36,7 @@ class LeaderboardPanel : public Engine::Component {
 
   void Awake() override;
 
-  void Refresh(const Core::MatchDirector& director);
+  void Refresh(const Gameplay::Arena& arena);
   void Invalidate();
 
   // The name column's parent rectangle, which clips names longer than `MaxNameWidth`.

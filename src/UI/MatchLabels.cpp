@@ -1,9 +1,10 @@
 #include "UI/MatchLabels.h"
+#include "Settings/StoredSettings.h"
 
 #include <algorithm>
 
-#include "Core/GameFlowController.h"
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
+#include "Gameplay/MatchSession.h"
 #include "Gameplay/SnakeActor.h"
 #include "UI/NumberText.h"
 #include "UI/OrientationController.h"
@@ -145,18 +146,18 @@ void MatchLabels::PlaceKillsAndRank() {
   }
 }
 
-void MatchLabels::UpdateRank(bool onlineMatch, const Core::MatchDirector& director) {
+void MatchLabels::UpdateRank(bool onlineMatch, const Gameplay::Arena& arena) {
   if (!rankLabel) return;
   rankLabel->GetGameObject().SetActive(!onlineMatch);
-  const Gameplay::SnakeActor* player = director.Player;
-  if (onlineMatch || !player || Core::GameFlowController::State() != Core::GameState::Playing) return;
+  const Gameplay::SnakeActor* player = arena.Player;
+  if (onlineMatch || !player || Gameplay::MatchSession::Current().State() != Gameplay::GameState::Playing) return;
   const float now = Engine::Time::UnscaledTime();
   if (now < nextRankUpdate) return;
   nextRankUpdate = now + RankRefreshSeconds;
 
   int higher = 0;
   int living = 1;  // the player
-  for (const Gameplay::SnakeActor* snake : director.Snakes) {
+  for (const Gameplay::SnakeActor* snake : arena.Snakes) {
     if (snake == player || snake->IsDead) continue;
     ++living;
     if (snake->Score > player->Score) ++higher;
@@ -201,7 +202,7 @@ bool MatchLabels::UpdateFinalScore(int finalScore) {
 
 void MatchLabels::RefreshBestScoreLabel() {
   if (!bestScoreLabel) return;
-  const int best = Engine::PlayerPrefs::GetInt(BestScoreKey, 0);
+  const int best = Settings::Read(Settings::PlayerPrefsKeys::BestScore);
   Write(*bestScoreLabel, "Best Score: ", best);
   bestScoreLabel->GetGameObject().SetActive(best > 0);
   PlaceBestScoreLabel();

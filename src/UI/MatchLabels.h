@@ -7,8 +7,8 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
+namespace Gameplay {
+class Arena;
 }
 
 namespace UI {
@@ -24,7 +24,6 @@ class MatchLabels {
   static constexpr float BestScoreOffsetY = -34.0f;
   static constexpr float RankRefreshSeconds = 0.25f;
   static constexpr float RankEdgeMargin = 20.0f;
-  static constexpr const char* BestScoreKey = "best_score";
 
   // `hudPanel` receives the kills and rank labels; the best-score label goes beside `finalScore`.
   void Create(Engine::Text& score, Engine::Text& finalScore, Engine::RectTransform& hudPanel);
@@ -32,7 +31,7 @@ class MatchLabels {
   void UpdateScore(int currentScore);
   void PlaceKillsAndRank();
   // Shows the rank only outside online matches, recounted at most every `RankRefreshSeconds`.
-  void UpdateRank(bool onlineMatch, const Core::MatchDirector& director);
+  void UpdateRank(bool onlineMatch, const Gameplay::Arena& arena);
   void UpdateKills(int matchKills);
   // Also called by the main menu's column fit before it fits.
   void PlaceBestScoreLabel();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Core/ArenaBounds.h"
-#include "Core/MatchDirector.h"
+#include "Gameplay/ArenaBounds.h"
+#include "Gameplay/Arena.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -65,10 +65,10 @@ void AddRing(VertexHelper& mesh, Vector2 centre, float inner, float outer, Color
 
 }  // namespace
 
-MinimapView* MinimapView::Build(Engine::RectTransform& parent, const Core::MatchDirector* director, float size) {
+MinimapView* MinimapView::Build(Engine::RectTransform& parent, const Gameplay::Arena* arena, float size) {
   Engine::GameObject* object = parent.GetScene().CreateObject("Minimap", &parent.GetGameObject());
   auto* view = object->AddComponent<MinimapView>();
-  view->matchDirector = director;
+  view->arena = arena;
   view->GetRectTransform().SizeDelta = {size, size};
   return view;
 }
@@ -90,7 +90,7 @@ void MinimapView::Update() {
 }
 
 Vector2 MinimapView::MapPoint(Vector2 world, Vector2 centre, float radius) {
-  using Core::ArenaBounds;
+  using Gameplay::ArenaBounds;
   const float nx = Engine::Mathf::Clamp((world.x - ArenaBounds::Center.x) / ArenaBounds::HalfSize, -1.0f, 1.0f);
   const float ny = Engine::Mathf::Clamp((world.y - ArenaBounds::Center.y) / ArenaBounds::HalfSize, -1.0f, 1.0f);
   return {centre.x + nx * radius, centre.y + ny * radius};
@@ -103,16 +103,16 @@ void MinimapView::PopulateMesh(VertexHelper& mesh) {
   const float radius = std::min(rect.width, rect.height) / 2.0f;
   AddDisc(mesh, centre, radius, backgroundColor, DiscSegments);
   AddRing(mesh, centre, radius - borderWidth, radius, borderColor, DiscSegments);
-  if (!matchDirector) return;
+  if (!arena) return;
 
   const float mapRadius = radius - borderWidth - playerDotRadius;
-  for (const Gameplay::SnakeActor* snake : matchDirector->Snakes) {
-    if (snake == matchDirector->Player) continue;
+  for (const Gameplay::SnakeActor* snake : arena->Snakes) {
+    if (snake == arena->Player) continue;
     const float dot = otherDotRadius * Engine::Mathf::Clamp(snake->Scale, MinDotScale, MaxDotScale);
     AddDisc(mesh, MapPoint(snake->HeadPosition, centre, mapRadius), dot, Multiplied(snake->BaseColor, otherSnakeTint),
             OtherDotSegments);
   }
-  if (const Gameplay::SnakeActor* player = matchDirector->Player) {
+  if (const Gameplay::SnakeActor* player = arena->Player) {
     const Vector2 at = MapPoint(player->HeadPosition, centre, mapRadius);
     AddDisc(mesh, at, playerDotRadius, playerOutlineColor, PlayerDotSegments);
     Color fill = player->BaseColor;

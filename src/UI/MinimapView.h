@@ -8,8 +8,8 @@ namespace Engine {
 class RectTransform;
 }
 
-namespace Core {
-class MatchDirector;
+namespace Gameplay {
+class Arena;
 }
 
 namespace UI {
@@ -21,7 +21,7 @@ namespace UI {
 class MinimapView : public Engine::MeshGraphic {
  public:
   // Builds the view object "Minimap" under `parent`, `size` canvas units square, centred on it.
-  static MinimapView* Build(Engine::RectTransform& parent, const Core::MatchDirector* director, float size = 130.0f);
+  static MinimapView* Build(Engine::RectTransform& parent, const Gameplay::Arena* arena, float size = 130.0f);
 
   void Awake() override;
   void Update() override;
@@ -29,7 +29,7 @@ class MinimapView : public Engine::MeshGraphic {
   // Where the world point `world` lands on a map centred at `centre` whose mapping radius is `radius`.
   static Engine::Vector2 MapPoint(Engine::Vector2 world, Engine::Vector2 centre, float radius);
 
-  const Core::MatchDirector* matchDirector = nullptr;
+  const Gameplay::Arena* arena = nullptr;
   Engine::Color backgroundColor{0.13f, 0.14f, 0.17f, 0.92f};
   Engine::Color borderColor{1.0f, 1.0f, 1.0f, 0.75f};
   Engine::Color otherSnakeTint{1.0f, 1.0f, 1.0f, 0.85f};

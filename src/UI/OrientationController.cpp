@@ -4,8 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "Core/MatchDirector.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/StoredSettings.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
@@ -97,20 +96,20 @@ void OrientationController::Refresh() {
     const float stretch = portrait ? static_cast<float>(size.Height) / static_cast<float>(size.Width) : 1.0f;
     gameCamera->OrthographicSize = landscapeOrthoSize * stretch;
   }
-  if (matchDirector) matchDirector->UpdateVisibleBounds();
+  if (CameraResized) CameraResized();
   LayoutChanged.Raise();
 }
 
-bool OrientationController::PortraitChosen() { return PlayerPrefs::GetInt(KeyPortraitMode, 0) == 1; }
+bool OrientationController::PortraitChosen() { return Settings::Read(Settings::PlayerPrefsKeys::PortraitMode) == 1; }
 
 void OrientationController::SetPortraitChosen(bool portrait) {
-  PlayerPrefs::SetInt(KeyPortraitMode, portrait ? 1 : 0);
+  PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::PortraitMode.Name, portrait ? 1 : 0);
   PlayerPrefs::Save();
 }
 
 void OrientationController::SetPortrait(bool portrait) {
   const bool changed = portrait != PortraitChosen();
-  const bool firstChoice = !PlayerPrefs::HasKey(KeyPortraitMode);
+  const bool firstChoice = !PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::PortraitMode.Name);
   SetPortraitChosen(portrait);
   if (changed || firstChoice) LogChoice(portrait);
   ApplyDeviceOrientation();
@@ -124,8 +123,8 @@ void OrientationController::ToggleMode() {
 }
 
 void OrientationController::SaveStartingModeForNewPlayer() {
-  if (PlayerPrefs::HasKey(KeyPortraitMode)) return;
-  if (PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0) > 0) {
+  if (PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::PortraitMode.Name)) return;
+  if (Settings::Read(Settings::PlayerPrefsKeys::GamesPlayed) > 0) {
     SetPortraitChosen(false);
     return;
   }

@@ -15,10 +15,6 @@ class Camera;
 class CanvasScaler;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace UI {
 
 // The one screen geometry every page and widget lays itself out by. The canvas's short side is
@@ -67,7 +63,6 @@ class OrientationController : public Engine::Component {
   static constexpr float BannerWidthDp = 320.0f;
   static constexpr float BannerHeightDp = 50.0f;
   static constexpr float BaselineDpi = 160.0f;
-  static constexpr const char* KeyPortraitMode = "portrait_mode";
   static constexpr const char* KeyScreenMode = "screen_mode";
 
   void Start() override;
@@ -113,7 +108,8 @@ class OrientationController : public Engine::Component {
 
   Engine::CanvasScaler* scaler = nullptr;
   Engine::Camera* gameCamera = nullptr;
-  Core::MatchDirector* matchDirector = nullptr;
+  // Called after the camera changed its size, before `LayoutChanged` is raised.
+  std::function<void()> CameraResized;
   float landscapeOrthoSize = 0.0f;
 
  private:

@@ -1,4 +1,5 @@
 #include "Utilities/RenderQuality.h"
+#include "Settings/PlayerPrefsKeys.h"
 
 #include "engine/core/PlayerPrefs.h"
 
@@ -8,7 +9,7 @@ void RenderQuality::Start() { Apply(); }
 
 void RenderQuality::ToggleQuality() {
   highQuality = !highQuality;
-  Engine::PlayerPrefs::SetInt(PrefsKey, highQuality ? 1 : 0);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::HighQuality.Name, highQuality ? 1 : 0);
   Engine::PlayerPrefs::Save();
   Apply();
 }

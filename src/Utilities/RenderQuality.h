@@ -15,8 +15,6 @@ namespace Utilities {
 // back. Snake drawing asks `IsHighQuality`, which answers true whatever the switch shows.
 class RenderQuality : public Engine::Component {
  public:
-  static constexpr const char* PrefsKey = "_IsHD";
-
   std::function<void(const std::string&)> label;
   // The floor: takes the filter its textures are sampled with.
   std::function<void(Engine::FilterMode)> targetMaterial;

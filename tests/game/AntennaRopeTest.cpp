@@ -312,7 +312,7 @@ class AntennaRopeSnakeTest : public ::testing::Test {
   AntennaRopeSnakeTest() {
     Engine::Time::Reset();
     Engine::Random::InitState(5);
-    Core::GameFlowController::ResetStatics();
+    Core::GameFlowController::ResetSession();
     SetViewBox(40.0f, 40.0f, 60.0f, 60.0f);
     auto texture = std::make_shared<Engine::Texture>("Flag", 6, 4);
     flag = Engine::Sprite::FromTexture(texture, 10.0f);

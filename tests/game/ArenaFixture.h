@@ -36,7 +36,7 @@ class ArenaFixture : public ::testing::Test {
     arena = Scenes::MainScene::Build(runtime->GetScene(), options);
     director = arena.Director;
     // An empty arena unless a test asks for the bot population.
-    director->onlineBotCount = director->offlineBotCount = 0;
+    director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = 0;
   }
 
   ~ArenaFixture() override {

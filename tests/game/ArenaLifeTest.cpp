@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/EmoteBubble.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "LivingArenaFixture.h"
 #include "engine/core/Mathf.h"
@@ -50,17 +51,17 @@ class ArenaLifeTest : public LivingArenaFixture {
   // A bot of the population moved right next to the player, where the view box is.
   SnakeActor* BotBesidePlayer(std::size_t which, Vector2 offset) {
     SnakeActor* bot = Bots()[which];
-    Place(bot, director->Player->HeadPosition + offset);
+    Place(bot, director->Arena.Player->HeadPosition + offset);
     return bot;
   }
 
   void StoreRival(const std::string& name, int skin) {
-    PlayerPrefs::SetString(ArenaLife::RivalNameKey, name);
-    PlayerPrefs::SetInt(ArenaLife::RivalSkinKey, skin);
+    PlayerPrefs::SetString(Settings::PlayerPrefsKeys::RivalName.Name, name);
+    PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::RivalSkin.Name, skin);
   }
 
   SnakeActor* Named(const std::string& name) const {
-    for (SnakeActor* snake : director->Snakes) {
+    for (SnakeActor* snake : director->Arena.Snakes) {
       if (snake->DisplayName == name) return snake;
     }
     return nullptr;
@@ -75,7 +76,7 @@ class RampTest : public ArenaLifeTest, public ::testing::WithParamInterface<Ramp
 
 TEST_P(RampTest, AMatchStartsWithAThinnerRoomThatFillsUpWithinHalfAMinute) {
   const bool living = GetParam().livingArena;
-  if (!living) Remote->Set(Core::ArenaTuning::KeyLivingArena, "false");
+  if (!living) Remote->Set(Gameplay::ArenaTuning::KeyLivingArena, "false");
   Populate(74);
   Seconds(6);
 
@@ -125,7 +126,7 @@ class ReplacementTest : public ArenaLifeTest, public ::testing::WithParamInterfa
 
 TEST_P(ReplacementTest, ADeadBotIsReplacedBySmallNewcomerInTheMenuArena) {
   const ReplacementCase c = GetParam();
-  if (!c.livingArena) Remote->Set(Core::ArenaTuning::KeyLivingArena, "false");
+  if (!c.livingArena) Remote->Set(Gameplay::ArenaTuning::KeyLivingArena, "false");
   Populate(6);
   director->SetBotCount(6);
   ASSERT_EQ(director->BotCount(), 6);
@@ -236,7 +237,7 @@ TEST_F(ArenaLifeTest, UnseenBotsGrowEverySecondUpToTheCap) {
 
   std::map<const SnakeActor*, int> before;
   const auto remember = [&] {
-    for (const SnakeActor* snake : director->Snakes) before[snake] = snake->Score;
+    for (const SnakeActor* snake : director->Arena.Snakes) before[snake] = snake->Score;
   };
   int lowest = 1000;
   int highest = 0;
@@ -292,13 +293,13 @@ TEST_F(ArenaLifeTest, TheStoredRivalComesBackToSixOnlineMatchesInTen) {
     } else {
       EXPECT_TRUE(Lines.empty());
     }
-    director->Player->IsDead = true;
+    director->Arena.Player->IsDead = true;
     Frames(1);
     GameFlowController::SetState(GameState::Menu);
   }
   EXPECT_GE(brought, Matches * 4 / 10);
   EXPECT_LE(brought, Matches * 8 / 10);
-  EXPECT_EQ(PlayerPrefs::GetString(ArenaLife::RivalNameKey), "Nemesis");
+  EXPECT_EQ(PlayerPrefs::GetString(Settings::PlayerPrefsKeys::RivalName.Name), "Nemesis");
 }
 
 TEST_F(ArenaLifeTest, NoRivalOfflineOrWithRivalsOff) {
@@ -307,15 +308,15 @@ TEST_F(ArenaLifeTest, NoRivalOfflineOrWithRivalsOff) {
   for (int match = 0; match < 10; ++match) {
     StartMatch(false);
     EXPECT_EQ(Named("Nemesis"), nullptr);
-    director->Player->IsDead = true;
+    director->Arena.Player->IsDead = true;
     Frames(1);
   }
-  Remote->Set(Core::ArenaTuning::KeyRivals, "false");
-  Core::ArenaTuning::ResetForTests();
+  Remote->Set(Gameplay::ArenaTuning::KeyRivals, "false");
+  Gameplay::ArenaTuning::ResetForTests();
   for (int match = 0; match < 10; ++match) {
     StartMatch(true);
     EXPECT_EQ(Named("Nemesis"), nullptr);
-    director->Player->IsDead = true;
+    director->Arena.Player->IsDead = true;
     Frames(1);
   }
   EXPECT_TRUE(Lines.empty());
@@ -331,19 +332,19 @@ TEST_F(ArenaLifeTest, BeatingTheRivalEndsTheRivalry) {
   Lines.clear();
 
   rival->IsDead = true;
-  rival->KilledBy = director->Player;
+  rival->KilledBy = director->Arena.Player;
   Frames(1);
 
   ASSERT_FALSE(Lines.empty());
   EXPECT_EQ(Lines[0].Text, "You beat your rival Nemesis!");
   EXPECT_EQ(Lines[0].Hex, "FFD54A");
-  EXPECT_FALSE(PlayerPrefs::HasKey(ArenaLife::RivalNameKey));
-  EXPECT_FALSE(PlayerPrefs::HasKey(ArenaLife::RivalSkinKey));
+  EXPECT_FALSE(PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::RivalName.Name));
+  EXPECT_FALSE(PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::RivalSkin.Name));
 
   SnakeActor* other = Bots()[0];
   const std::string name = other->DisplayName;
   other->IsDead = true;
-  other->KilledBy = director->Player;
+  other->KilledBy = director->Arena.Player;
   Lines.clear();
   Frames(1);
   ASSERT_FALSE(Lines.empty());
@@ -364,7 +365,7 @@ class PlayerDeathTest : public ArenaLifeTest, public ::testing::WithParamInterfa
 
 TEST_P(PlayerDeathTest, AnOnlineKillerBecomesTheRival) {
   const PlayerDeathCase c = GetParam();
-  if (!c.rivalsOn) Remote->Set(Core::ArenaTuning::KeyRivals, "false");
+  if (!c.rivalsOn) Remote->Set(Gameplay::ArenaTuning::KeyRivals, "false");
   Populate(20);
   StartMatch(c.online);
   SnakeActor* killer = Bots()[3];
@@ -372,14 +373,14 @@ TEST_P(PlayerDeathTest, AnOnlineKillerBecomesTheRival) {
   const int skin = killer->SkinIndex;
   Lines.clear();
 
-  director->Player->IsDead = true;
-  director->Player->KilledBy = c.byBot ? killer : nullptr;
+  director->Arena.Player->IsDead = true;
+  director->Arena.Player->KilledBy = c.byBot ? killer : nullptr;
   Frames(1);
 
-  EXPECT_EQ(PlayerPrefs::HasKey(ArenaLife::RivalNameKey), c.stored);
+  EXPECT_EQ(PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::RivalName.Name), c.stored);
   if (c.stored) {
-    EXPECT_EQ(PlayerPrefs::GetString(ArenaLife::RivalNameKey), name);
-    EXPECT_EQ(PlayerPrefs::GetInt(ArenaLife::RivalSkinKey, -1), skin);
+    EXPECT_EQ(PlayerPrefs::GetString(Settings::PlayerPrefsKeys::RivalName.Name), name);
+    EXPECT_EQ(PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::RivalSkin.Name, -1), skin);
   }
   // The line is written in the frame the match ends, while the state is still Playing.
   const bool lined = !Lines.empty() && Lines[0].Text == name + " ate you" && Lines[0].Hex == "FF6B6B";
@@ -444,7 +445,7 @@ TEST_F(ArenaLifeTest, BotKillsAreReportedWhenSeenOrAtTheTopAtMostEveryTwoAndAHal
   }
   EXPECT_EQ(Lines.size(), 3u);
   EXPECT_EQ(EmotesOn(*killer), emotes);
-  for (const SnakeActor* bot : director->Snakes) EXPECT_EQ(EmotesOn(*bot), 0);
+  for (const SnakeActor* bot : director->Arena.Snakes) EXPECT_EQ(EmotesOn(*bot), 0);
 }
 
 struct EmoteCase {
@@ -458,7 +459,7 @@ class EmoteRateTest : public ArenaLifeTest, public ::testing::WithParamInterface
 // Kills and cut-offs by two bots beside the player, every quarter second for ten minutes.
 TEST_P(EmoteRateTest, EmotesKeepTheirDistance) {
   const EmoteCase c = GetParam();
-  if (!c.emotesOn) Remote->Set(Core::ArenaTuning::KeyEmotes, "false");
+  if (!c.emotesOn) Remote->Set(Gameplay::ArenaTuning::KeyEmotes, "false");
   Populate(20);
   StartMatch(c.online);
   Time::SetTimeScale(0);

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/AI/BotProfile.h"
@@ -63,7 +63,7 @@ class ArenaScenarioTest : public LivingArenaFixture {
   }
 
   bool Alive(const SnakeActor* snake) const {
-    return std::find(director->Snakes.begin(), director->Snakes.end(), snake) != director->Snakes.end() && !snake->IsDead;
+    return std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), snake) != director->Arena.Snakes.end() && !snake->IsDead;
   }
 
   int Remains() const { return arena.PelletField->CountPellets(Gameplay::Pellet::PelletKind::Remains); }
@@ -94,10 +94,10 @@ TEST_F(ArenaScenarioTest, ALongMatchKeepsThePopulationWholeAndEveryDeathAccounte
   WatchedSeconds(LongRunSeconds, [&] {
     std::set<int> now;
     int boosting = 0;
-    for (const SnakeActor* snake : director->Snakes) {
+    for (const SnakeActor* snake : director->Arena.Snakes) {
       if (!now.insert(snake->Id).second) ++duplicateFrames;
       if (gone.contains(snake->Id)) ++returnedFrames;
-      if (!snake->IsDead && !Core::ArenaBounds::Contains(snake->HeadPosition, 0.0f)) ++outsideFrames;
+      if (!snake->IsDead && !Gameplay::ArenaBounds::Contains(snake->HeadPosition, 0.0f)) ++outsideFrames;
       boosting += snake->IsBoosting ? 1 : 0;
     }
     int unseenDeaths = 0;
@@ -151,7 +151,7 @@ TEST_F(ArenaScenarioTest, APursuingBotClosesInOnThePlayer) {
   Populate(0);
   Core::GameFlowController::SetState(Core::GameState::Playing);
   director->SpawnPlayer("Player");
-  SnakeActor* player = director->Player;
+  SnakeActor* player = director->Arena.Player;
   player->Heading = player->TargetHeading = 0;
   Place(player, {30, 50});
   // Ahead of the player and off to its side, heading away: left alone it would never come near.
@@ -160,7 +160,7 @@ TEST_F(ArenaScenarioTest, APursuingBotClosesInOnThePlayer) {
 
   const float start = Vector2::Distance(hunter->HeadPosition, player->HeadPosition);
   float closest = start;
-  for (int frame = 0; frame < 300 && Alive(hunter) && director->Player; ++frame) {
+  for (int frame = 0; frame < 300 && Alive(hunter) && director->Arena.Player; ++frame) {
     Frames(1);
     closest = std::min(closest, Vector2::Distance(hunter->HeadPosition, player->HeadPosition));
   }
@@ -258,7 +258,7 @@ class HumaniserTest : public ArenaScenarioTest, public ::testing::WithParamInter
 
 TEST_P(HumaniserTest, WithoutTheHumaniserBotsSteerByTheirPlanAndBoostWithoutRests) {
   const HumaniserCase c = GetParam();
-  if (!c.humaniser) Remote->Set(Core::ArenaTuning::KeyHumanizer, "false");
+  if (!c.humaniser) Remote->Set(Gameplay::ArenaTuning::KeyHumanizer, "false");
   Populate(40);
   Seconds(2.0f);
 

@@ -1,4 +1,4 @@
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using Core::ArenaTuning;
+using Gameplay::ArenaTuning;
 using Services::FirebaseService;
 using SkillMix = std::optional<std::array<int, 3>>;
 

@@ -55,7 +55,7 @@ class BoostEffectRendererTest : public ::testing::Test {
   BoostEffectRendererTest() {
     Engine::Time::Reset();
     Engine::Random::InitState(99);
-    Core::GameFlowController::ResetStatics();
+    Core::GameFlowController::ResetSession();
     SnakeActor::nextId = 0;
     const Engine::Sprite* body = segmentSprite.get();
     auto factory = [body](Engine::Scene& s) {

@@ -230,8 +230,8 @@ TEST_F(PursuitTest, APursuitAimsJustAheadOfTheNearestLiveSnake) {
   SnakeActor* chaser = AddBot({50, 50}, 0, 100);
   SnakeActor* nearest = AddBot({50, 56}, 0, 1000);
   SnakeActor* dead = AddBot({50, 47}, 0, 0);
-  director->Player->Translate(58 - director->Player->HeadPosition.x, 50 - director->Player->HeadPosition.y);
-  director->Player->HeadPosition = {58, 50};
+  director->Arena.Player->Translate(58 - director->Arena.Player->HeadPosition.x, 50 - director->Arena.Player->HeadPosition.y);
+  director->Arena.Player->HeadPosition = {58, 50};
   dead->IsDead = true;
   // Without a brain the player is not preferred: it is farther away than the nearest bot.
   EXPECT_EQ(Chase(chaser).FindNearest(), nearest);
@@ -266,7 +266,7 @@ TEST_F(PursuitTest, ATargetLeavingTheArenaIsForgottenBeforeItIsFreed) {
   grudger->SetBehaviour(&grudge);
 
   Frames(1);
-  ASSERT_EQ(std::find(director->Snakes.begin(), director->Snakes.end(), target), director->Snakes.end());
+  ASSERT_EQ(std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), target), director->Arena.Snakes.end());
   EXPECT_EQ(normal.target, nullptr);
   EXPECT_EQ(grudge.forcedTarget, nullptr);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ArenaFixture.h"
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "RemoteConfigFixture.h"
 #include "engine/core/Mathf.h"
@@ -67,16 +67,16 @@ class BotBrainTest : public ArenaFixture {
     SnakeActor::ViewMinX = SnakeActor::ViewMinY = 500.0f;
     SnakeActor::ViewMaxX = SnakeActor::ViewMaxY = 510.0f;
     Services::FirebaseService::SetRemoteSource(remote);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
   ~BotBrainTest() override {
     Services::FirebaseService::SetRemoteSource(nullptr);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
 
   void SetRemote(const std::string& key, const std::string& value) {
     remote->Set(key, value);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
 
   SnakeActor& Bot(Vector2 at = {50.0f, 50.0f}, float heading = 0.0f, int score = 100) { return *AddBot(at, heading, score); }
@@ -621,7 +621,7 @@ TEST_F(BotBrainTest, DecisionToOverlookDangersHoldsSixTenths) {
 }
 
 TEST_F(BotBrainTest, WithoutTheHumaniserBotsReactAtOnceAndBoostFreely) {
-  SetRemote(Core::ArenaTuning::KeyHumanizer, "false");
+  SetRemote(Gameplay::ArenaTuning::KeyHumanizer, "false");
   SnakeActor& bot = Bot();
   BotProfile profile = Steady(BotStyle::Coward);
   profile.Jitter = 3.0f;

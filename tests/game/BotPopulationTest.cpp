@@ -57,7 +57,7 @@ class BotPopulationTest : public LivingArenaFixture {
   }
 
   bool InArena(const SnakeActor* snake) const {
-    return std::find(director->Snakes.begin(), director->Snakes.end(), snake) != director->Snakes.end();
+    return std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), snake) != director->Arena.Snakes.end();
   }
 
   // `count` bots far from the camera, all old enough to leave, scored low and equal.
@@ -89,8 +89,8 @@ TEST_P(BotCountTest, TheRemoteBotCountsAreClampedAndTheMenuRunsTheNormalPopulati
   if (c.remote) Remote->Set(Services::FirebaseService::KeyBotCount, c.remote);
   Populate(74);
 
-  EXPECT_EQ(director->onlineBotCount, c.online);
-  EXPECT_EQ(director->offlineBotCount, c.offline);
+  EXPECT_EQ(director->OnlineBotCount(), c.online);
+  EXPECT_EQ(director->OfflineBotCount(), c.offline);
   EXPECT_EQ(director->TargetBotCount(), c.offline);
   // A few bots may die in their first frame; the living arena replaces them.
   EXPECT_LE(director->BotCount(), c.offline);
@@ -98,13 +98,26 @@ TEST_P(BotCountTest, TheRemoteBotCountsAreClampedAndTheMenuRunsTheNormalPopulati
 
   director->SetBotCountForMode(true);
   EXPECT_EQ(director->BotCount(), c.online);
-  EXPECT_GE(director->Snakes.capacity(), static_cast<std::size_t>(c.online) + 1);
+  EXPECT_GE(director->Arena.Snakes.capacity(), static_cast<std::size_t>(c.online) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Remote, BotCountTest,
                          ::testing::Values(BotCountCase{"200,-5", 120, 0}, BotCountCase{"50,20", 50, 20},
                                            BotCountCase{"90", 90, 74}, BotCountCase{"many,few", 74, 74},
                                            BotCountCase{nullptr, 74, 74}));
+
+// The command line's count wins over the remote one, in both modes.
+TEST_F(BotPopulationTest, TheBotsFlagBeatsTheRemoteBotCount) {
+  Remote->Set(Services::FirebaseService::KeyBotCount, "90,90");
+  director->Tunables.BotCountFlag = 30;
+  Populate(74);
+
+  EXPECT_EQ(director->TargetBotCount(), 30);
+  director->SetBotCountForMode(true);
+  EXPECT_EQ(director->BotCount(), 30);
+  director->SetBotCountForMode(false);
+  EXPECT_EQ(director->TargetBotCount(), 30);
+}
 
 TEST_F(BotPopulationTest, StartUpFillsTheArenaWithDressedNamedThinkingBots) {
   LookAt({50, 50});
@@ -370,10 +383,10 @@ class InitialScoreTest : public BotPopulationTest, public ::testing::WithParamIn
 // With the player at 600 points the cap stays put, so every score is 10 + floor(u^e x (cap - 10)).
 TEST_P(InitialScoreTest, BeginnersClusterLowAndProsSpreadHigh) {
   const SkillScoreCase c = GetParam();
-  Remote->Set(Core::ArenaTuning::KeySkillMix, c.mix);
+  Remote->Set(Gameplay::ArenaTuning::KeySkillMix, c.mix);
   Populate(0);
   LookAt({-500, -500});
-  GameFlowController::CurrentScore = 600;
+  GameFlowController::OnPlayerScore(600);
   int below = 0;
   int total = 0;
   for (int round = 0; round < 8; ++round) {
@@ -427,18 +440,18 @@ TEST_F(BotPopulationTest, TheScoreCapIsFreshWhilePlayersAreSmallAndFollowsBigOne
   EXPECT_GE(*caps.begin(), 3500);
   EXPECT_LT(*caps.rbegin(), 7000);
 
-  GameFlowController::CurrentScore = 600;
+  GameFlowController::OnPlayerScore(600);
   director->RemoveBot(director->SpawnJoiningBot());
   const int kept = director->BotScoreCap();
   director->RemoveBot(director->SpawnJoiningBot());
   EXPECT_EQ(director->BotScoreCap(), kept);
 
-  GameFlowController::CurrentScore = 12000;
+  GameFlowController::OnPlayerScore(12000);
   director->RemoveBot(director->SpawnJoiningBot());
   EXPECT_EQ(director->BotScoreCap(), 11900);
 
   // The cap never shrinks back while the player is big.
-  GameFlowController::CurrentScore = 700;
+  GameFlowController::OnPlayerScore(700);
   director->RemoveBot(director->SpawnJoiningBot());
   EXPECT_EQ(director->BotScoreCap(), 11900);
 }
@@ -489,7 +502,7 @@ TEST_F(BotPopulationTest, AMatchStartGivesEveryBotANewNameButNotTheContinue) {
     EXPECT_NE(bot->DisplayName, "Player");
   }
   remember();
-  director->Player->IsDead = true;
+  director->Arena.Player->IsDead = true;
   Frames(1);
   director->SpawnPlayer("Player", 120, true);
   for (const SnakeActor* bot : Bots()) {

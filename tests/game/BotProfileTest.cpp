@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "RemoteConfigFixture.h"
 #include "engine/core/Random.h"
 
@@ -80,13 +80,13 @@ class BotProfileTest : public RemoteConfigFixture {
  protected:
   BotProfileTest() {
     Random::InitState(21);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
-  ~BotProfileTest() override { Core::ArenaTuning::ResetForTests(); }
+  ~BotProfileTest() override { Gameplay::ArenaTuning::ResetForTests(); }
 
   void SetRemote(const std::string& key, const std::string& value) {
     Remote->Set(key, value);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
 };
 
@@ -141,10 +141,10 @@ TEST_F(BotProfileTest, RemoteReactionScaleStretchesBothDelaysAndNothingElse) {
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.remote);
     for (BotSkill skill : {BotSkill::Beginner, BotSkill::Pro}) {
-      SetRemote(Core::ArenaTuning::KeyReactionScale, "1");
+      SetRemote(Gameplay::ArenaTuning::KeyReactionScale, "1");
       Random::InitState(5);
       const BotProfile plain = BotProfile::Create(skill);
-      SetRemote(Core::ArenaTuning::KeyReactionScale, c.remote);
+      SetRemote(Gameplay::ArenaTuning::KeyReactionScale, c.remote);
       Random::InitState(5);
       const BotProfile p = BotProfile::Create(skill);
       EXPECT_FLOAT_EQ(p.ReactionDelay, plain.ReactionDelay * c.scale);

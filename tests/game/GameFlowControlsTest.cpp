@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "UI/Controls/ControlScheme.h"
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/MessageToast.h"
@@ -28,7 +29,7 @@ class GameFlowControlsTest : public GameSceneFixture {
     Click("Canvas/MainMenu/PlayOfflineButton");
     ASSERT_EQ(State(), GameState::Playing);
     // Boosting costs score, so give the player some to spend.
-    director->Player->Score = 300;
+    director->Arena.Player->Score = 300;
     Seconds(0.3f);
   }
 
@@ -51,7 +52,7 @@ class GameFlowControlsTest : public GameSceneFixture {
   }
 
   std::string Toast() const { return game.Interface.Toast->label->GetText(); }
-  int StoredScheme() const { return Engine::PlayerPrefs::GetInt(ControlScheme::KeyControlScheme, -1); }
+  int StoredScheme() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::ControlScheme.Name, -1); }
 };
 
 TEST_F(GameFlowControlsTest, TheControlsButtonCyclesThroughTheThreeSchemes) {
@@ -77,7 +78,7 @@ TEST_F(GameFlowControlsTest, TheControlsButtonCyclesThroughTheThreeSchemes) {
   EXPECT_TRUE(Object("Canvas/HUD/JoystickControls").ActiveSelf());
   EXPECT_FALSE(Object("Canvas/HUD/SwipeControls").ActiveSelf());
   // The tap on the button did not steer.
-  EXPECT_FALSE(VirtualJoystick::StickHeld);
+  EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
 }
 
 TEST_F(GameFlowControlsTest, CyclingOutsideAMatchDoesNothing) {
@@ -91,7 +92,7 @@ TEST_F(GameFlowControlsTest, ArrowAndClassicSteerThePlayer) {
   StartMatch();
   Click("Canvas/HUD/CycleControlsButton");
   ASSERT_EQ(ControlScheme::Current(), ControlScheme::Mode::Arrow);
-  Gameplay::SnakeActor* player = director->Player;
+  Gameplay::SnakeActor* player = director->Arena.Player;
   // Arrow: the heading follows the drag, wherever it started (the arrow starts a hair ahead of
   // the head, hence the slack).
   Drag(0, {900, 200}, {0, 120});
@@ -115,12 +116,12 @@ TEST_F(GameFlowControlsTest, ArrowAndClassicSteerThePlayer) {
 
 TEST_F(GameFlowControlsTest, ADoubleTapOfTheStickBoostsWhileHeld) {
   StartMatch();
-  Gameplay::SnakeActor* player = director->Player;
+  Gameplay::SnakeActor* player = director->Arena.Player;
   Tap(0, {300, 300});
   EXPECT_FALSE(player->IsBoosting);
   Input::PointerDown(0, {300, 300});
   Frames(3);
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(director->Arena.PlayerSteering.Boost);
   EXPECT_TRUE(player->IsBoosting);
   Input::PointerUp(0, {300, 300});
   Frames(3);
@@ -138,7 +139,7 @@ TEST_F(GameFlowControlsTest, ADoubleTapOfTheStickBoostsWhileHeld) {
 
 TEST_F(GameFlowControlsTest, ASecondFingerBoostsWhileTheFirstSteers) {
   StartMatch();
-  Gameplay::SnakeActor* player = director->Player;
+  Gameplay::SnakeActor* player = director->Arena.Player;
   Drag(0, {300, 300}, {0, 80});
   EXPECT_NEAR(player->TargetHeading, 90.0f, 2.0f);
   EXPECT_FALSE(player->IsBoosting);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Ads/AdsManager.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "GameSceneFixture.h"
 #include "UI/ContinueOfferPanel.h"
 #include "engine/core/SettingsStore.h"
@@ -59,23 +59,23 @@ class GameFlowOffersTest : public GameSceneFixture {
   }
 
   void KillPlayer() {
-    director->Player->IsDead = true;
+    director->Arena.Player->IsDead = true;
     Frames(2);
   }
 
-  int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0); }
+  int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0); }
 
   FakeAds ads;
 };
 
 TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   StartNormalMatch();
-  director->Player->Score = 240;
-  director->Player->Kills = 2;
+  director->Arena.Player->Score = 240;
+  director->Arena.Player->Kills = 2;
   Frames(1);
   KillPlayer();
   ASSERT_EQ(State(), GameState::Dead);
-  EXPECT_EQ(GameFlowController::FinalScore, 240);
+  EXPECT_EQ(GameFlowController::FinalScore(), 240);
   EXPECT_EQ(GamesPlayed(), 1);
   ASSERT_TRUE(ContinueOffer().IsOpen());
   EXPECT_EQ(TextOf("Canvas/ContinuePopup/RevivesLeft"), "Revives left: 3");
@@ -97,10 +97,10 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
 
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_FALSE(ContinueOffer().IsOpen());
-  ASSERT_NE(director->Player, nullptr);
-  EXPECT_EQ(director->Player->Score, 240);
-  EXPECT_EQ(director->Player->Kills, 2);
-  EXPECT_EQ(GameFlowController::CurrentScore, 240);
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->Score, 240);
+  EXPECT_EQ(director->Arena.Player->Kills, 2);
+  EXPECT_EQ(GameFlowController::CurrentScore(), 240);
   EXPECT_EQ(flow->RevivesUsed(), 1);
   EXPECT_EQ(GamesPlayed(), 0);
   Frames(1);
@@ -160,7 +160,7 @@ TEST_F(GameFlowOffersTest, AnUnwatchedAdvertEndsTheMatch) {
   ads.Finish(false);
   Frames(2);
   EXPECT_EQ(State(), GameState::Menu);
-  EXPECT_EQ(director->Player, nullptr);
+  EXPECT_EQ(director->Arena.Player, nullptr);
 }
 
 TEST_F(GameFlowOffersTest, AFourthDeathOffersNoContinue) {
@@ -205,9 +205,9 @@ TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
   ads.Finish(true);
   ASSERT_EQ(State(), GameState::Playing);
   EXPECT_FALSE(BigSnakeOffer().IsOpen());
-  ASSERT_NE(director->Player, nullptr);
-  EXPECT_EQ(director->Player->Score, 1000);
-  EXPECT_EQ(GameFlowController::CurrentScore, 1000);
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->Score, 1000);
+  EXPECT_EQ(GameFlowController::CurrentScore(), 1000);
 }
 
 TEST_F(GameFlowOffersTest, TheBackKeyOnTheBigSnakeOfferStartsANormalMatchInThePendingMode) {
@@ -219,7 +219,7 @@ TEST_F(GameFlowOffersTest, TheBackKeyOnTheBigSnakeOfferStartsANormalMatchInThePe
   EXPECT_FALSE(BigSnakeOffer().IsOpen());
   ASSERT_EQ(State(), GameState::Playing);
   EXPECT_TRUE(flow->OnlineMatch());
-  EXPECT_EQ(director->Player->Score, 0);
+  EXPECT_EQ(director->Arena.Player->Score, 0);
 }
 
 TEST_F(GameFlowOffersTest, TheBigSnakeCountdownRunningOutStartsANormalMatch) {
@@ -231,7 +231,7 @@ TEST_F(GameFlowOffersTest, TheBigSnakeCountdownRunningOutStartsANormalMatch) {
   Seconds(0.4f);
   ASSERT_EQ(State(), GameState::Playing);
   // A few pellets may be eaten already, but nothing near the big start.
-  EXPECT_LT(director->Player->Score, 50);
+  EXPECT_LT(director->Arena.Player->Score, 50);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "GameSceneFixture.h"
 #include "UI/MessageToast.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -79,7 +82,7 @@ TEST_F(GameFlowScenarioTest, ANameOfIdeographicSpacesBecomesTheDefaultName) {
 TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
   StartOffline("Ana");
   ASSERT_EQ(State(), GameState::Playing);
-  SnakeActor* player = director->Player;
+  SnakeActor* player = director->Arena.Player;
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->DisplayName, "Ana");
   EXPECT_FALSE(flow->OnlineMatch());
@@ -97,10 +100,10 @@ TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
 
   // Eating shows in the score label.
   const int startScore = player->Score;
-  for (int i = 0; i < 60 * 20 && player->Score <= startScore && director->Player; ++i) Frames(1);
-  ASSERT_EQ(director->Player, player);
+  for (int i = 0; i < 60 * 20 && player->Score <= startScore && director->Arena.Player; ++i) Frames(1);
+  ASSERT_EQ(director->Arena.Player, player);
   EXPECT_GT(player->Score, startScore);
-  EXPECT_EQ(GameFlowController::CurrentScore, player->Score);
+  EXPECT_EQ(GameFlowController::CurrentScore(), player->Score);
   EXPECT_EQ(TextOf("Canvas/HUD/ScoreLabel"), "Your Score : " + std::to_string(player->Score));
 
   // A bot crossing behind the head dies on the player's body.
@@ -113,8 +116,8 @@ TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
   SnakeActor* bot = StraightBot(onBody + Direction(player->Heading + 90.0f) * 0.2f, player->Heading - 90.0f, 10);
   for (int i = 0; i < 120 && player->Kills == 0; ++i) Frames(1);
   // Dead snakes leave the arena in the frame they die.
-  EXPECT_EQ(std::find(director->Snakes.begin(), director->Snakes.end(), bot), director->Snakes.end());
-  ASSERT_EQ(director->Player, player);
+  EXPECT_EQ(std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), bot), director->Arena.Snakes.end());
+  ASSERT_EQ(director->Arena.Player, player);
   EXPECT_EQ(player->Kills, 1);
   Frames(1);
   EXPECT_EQ(flow->MatchKills(), 1);
@@ -122,14 +125,14 @@ TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
   EXPECT_EQ(flow->Labels().killsLabel->GetText(), "Kills : 1");
 
   // Into the east wall.
-  Place(player, {Core::ArenaBounds::Max - 6.0f, 50.0f});
+  Place(player, {Gameplay::ArenaBounds::Max - 6.0f, 50.0f});
   Stick({300, 300}, {80, 0});
   for (int i = 0; i < 60 * 10 && State() == GameState::Playing; ++i) Frames(1);
   ReleaseStick({380, 300});
   ASSERT_EQ(State(), GameState::Dead);
-  const int finalScore = GameFlowController::FinalScore;
+  const int finalScore = GameFlowController::FinalScore();
   EXPECT_GT(finalScore, 0);
-  EXPECT_EQ(director->Player, nullptr);
+  EXPECT_EQ(director->Arena.Player, nullptr);
 
   Seconds(1.5f);
   EXPECT_EQ(State(), GameState::Dead);
@@ -146,8 +149,8 @@ TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
 
 TEST_F(GameFlowScenarioTest, ABlankNameFieldPlaysAsYourName) {
   StartOffline("   ");
-  ASSERT_NE(director->Player, nullptr);
-  EXPECT_EQ(director->Player->DisplayName, "Your Name");
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->DisplayName, "Your Name");
 }
 
 TEST_F(GameFlowScenarioTest, AnOnlineMatchShowsTheLeaderboardAndFreezesTheArenaWhilePreparing) {
@@ -171,15 +174,15 @@ TEST_F(GameFlowScenarioTest, AnOnlineMatchShowsTheLeaderboardAndFreezesTheArenaW
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   runUntil(0.4f);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
-  const Vector2 frozenHead = director->Player->HeadPosition;
+  const Vector2 frozenHead = director->Arena.Player->HeadPosition;
   runUntil(1.1f);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
-  EXPECT_EQ(director->Player->HeadPosition.x, frozenHead.x);
+  EXPECT_EQ(director->Arena.Player->HeadPosition.x, frozenHead.x);
   runUntil(1.3f);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   runUntil(1.6f);
   EXPECT_EQ(runtime->GetScene().Find("Canvas/PreparingArena"), nullptr);
-  EXPECT_NE(director->Player->HeadPosition.x, frozenHead.x);
+  EXPECT_NE(director->Arena.Player->HeadPosition.x, frozenHead.x);
 }
 
 TEST_F(GameFlowScenarioTest, WithoutInternetTheOnlineMatchIsRefused) {
@@ -187,7 +190,7 @@ TEST_F(GameFlowScenarioTest, WithoutInternetTheOnlineMatchIsRefused) {
   Frames(2);
   Click("Canvas/MainMenu/PlayOnlineButton");
   EXPECT_EQ(State(), GameState::Menu);
-  EXPECT_EQ(director->Player, nullptr);
+  EXPECT_EQ(director->Arena.Player, nullptr);
   EXPECT_EQ(Toast(), "Check Your Internet Connection");
   // The offline button still plays.
   Click("Canvas/MainMenu/PlayOfflineButton");
@@ -214,7 +217,7 @@ TEST_F(GameFlowScenarioTest, LosingTheConnectionForTwoChecksEndsTheOnlineMatch) 
   EXPECT_EQ(State(), GameState::Menu);
   EXPECT_GE(framesToMenu, 60);
   EXPECT_LE(framesToMenu, 2 * 60 + 3);
-  EXPECT_EQ(director->Player, nullptr);
+  EXPECT_EQ(director->Arena.Player, nullptr);
   EXPECT_FALSE(flow->LostConnection());
   EXPECT_EQ(Toast(), "Check Your Internet Connection");
 }
@@ -230,7 +233,7 @@ TEST_F(GameFlowScenarioTest, TheBackKeyQuitsOnlyFromTheMenu) {
   EXPECT_EQ(State(), GameState::Playing);
   EXPECT_EQ(quitRequests, 1);
 
-  director->Player->IsDead = true;
+  director->Arena.Player->IsDead = true;
   Frames(2);
   ASSERT_EQ(State(), GameState::Dead);
   PressBack();
@@ -241,16 +244,35 @@ TEST_F(GameFlowScenarioTest, TheBackKeyQuitsOnlyFromTheMenu) {
 TEST_F(GameFlowScenarioTest, MenuButtonsDoNothingDuringAMatch) {
   StartOffline();
   ASSERT_EQ(State(), GameState::Playing);
-  SnakeActor* player = director->Player;
+  SnakeActor* player = director->Arena.Player;
   flow->HandleCommand("StartMatch");
   flow->HandleCommand("StartOnlineMatch");
   Frames(1);
-  EXPECT_EQ(director->Player, player);
+  EXPECT_EQ(director->Arena.Player, player);
   EXPECT_FALSE(flow->OnlineMatch());
   // The faded-out menu takes no touches.
   Seconds(0.3f);
   Click("Canvas/MainMenu/PlayOnlineButton");
   EXPECT_FALSE(flow->OnlineMatch());
+}
+
+TEST_F(GameFlowScenarioTest, AnUnknownCommandIsLoggedAsAWarningAndChangesNothing) {
+  std::vector<std::string> warnings;
+  Engine::Log::SetSink([&warnings](Engine::Log::Level level, std::string_view line) {
+    if (level == Engine::Log::Level::Warning) warnings.emplace_back(line);
+  });
+  for (GameState state : {GameState::Menu, GameState::Playing}) {
+    if (state == GameState::Playing) StartOffline();
+    warnings.clear();
+    flow->HandleCommand("OpenSettings");
+    EXPECT_EQ(State(), state);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "[Flow] Unknown command 'OpenSettings' ignored");
+    // A known command says nothing, whether it applies now or not.
+    flow->HandleCommand("CycleControls");
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  Engine::Log::SetSink({});
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class GameSceneFixture : public ::testing::Test {
     game = Scenes::GameScene::Build(runtime->GetScene());
     flow = game.Flow;
     director = game.Arena.Director;
-    director->onlineBotCount = director->offlineBotCount = bots;
+    director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = bots;
     flow->Quit = [this] { ++quitRequests; };
   }
 

@@ -102,7 +102,7 @@ TEST_F(KillFeedTest, LinesFadeOutOnUnscaledTimeAndThenGo) {
 TEST_F(KillFeedTest, HangsBelowTheNamesFlushWithTheScores) {
   NamedBot("Ada", 1234);
   NamedBot("Bo", 56);
-  board->Refresh(*director);
+  board->Refresh(director->Arena);
   Frames(1);
 
   const auto& boardRect = *board->GetGameObject().GetComponent<Engine::RectTransform>();

@@ -32,7 +32,7 @@ class LayoutFixture : public ::testing::Test {
     Engine::Random::InitState(11);
     Engine::Input::Reset();
     Engine::PlayerPrefs::UseInMemory();
-    Core::GameFlowController::ResetStatics();
+    Core::GameFlowController::ResetSession();
     ClearHooks();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
     Engine::Scene& scene = runtime->GetScene();

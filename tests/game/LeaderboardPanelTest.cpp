@@ -19,7 +19,7 @@ class LeaderboardPanelTest : public HudFixture {
  protected:
   LeaderboardPanelTest() { board = LeaderboardPanel::Build(*panel); }
 
-  void Refresh() { board->Refresh(*director); }
+  void Refresh() { board->Refresh(director->Arena); }
   std::vector<std::string> Names() const { return Lines(Plain(board->nameColumn->GetText())); }
   std::vector<std::string> Scores() const { return Lines(Plain(board->scoreColumn->GetText())); }
 

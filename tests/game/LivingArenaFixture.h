@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ArenaFixture.h"
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/ArenaLife.h"
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
@@ -40,7 +40,7 @@ class DepartureWitness : public Engine::Component {
     if (!log) return;
     const Gameplay::SnakeActor& s = *snake;
     log->push_back({s.Id, Engine::Time::GameTime(), s.DisplayName, s.IsDead, s.KilledBy != nullptr,
-                    !Core::ArenaBounds::Contains(s.HeadPosition, 0.0f), director->IsOnScreen(&s)});
+                    !Gameplay::ArenaBounds::Contains(s.HeadPosition, 0.0f), director->IsOnScreen(&s)});
   }
 
   Gameplay::SnakeActor* snake = nullptr;
@@ -60,7 +60,7 @@ class LivingArenaFixture : public ArenaFixture {
 
   LivingArenaFixture() {
     Services::FirebaseService::SetRemoteSource(Remote);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
     Core::BotNameRegistry::Seed(11);
     life = director->Life();
     life->feed = [this](const std::string& text, std::string_view hex) { Lines.push_back({text, std::string(hex)}); };
@@ -70,12 +70,12 @@ class LivingArenaFixture : public ArenaFixture {
     // The witnesses write into this fixture, so the scene goes first.
     runtime.reset();
     Services::FirebaseService::SetRemoteSource(nullptr);
-    Core::ArenaTuning::ResetForTests();
+    Gameplay::ArenaTuning::ResetForTests();
   }
 
   // Starts the scene with `bots` bots in both modes.
   void Populate(int bots) {
-    director->onlineBotCount = director->offlineBotCount = bots;
+    director->Tunables.OnlineBotCount = director->Tunables.OfflineBotCount = bots;
     Frames(1);
   }
 
@@ -88,16 +88,16 @@ class LivingArenaFixture : public ArenaFixture {
     director->SpawnPlayer("Player", startScore, false);
     life->OnMatchStart(online);
     director->SeedTopSnakes(startScore);
-    return director->Player;
+    return director->Arena.Player;
   }
 
   // Takes the player's snake out of the arena while the match state stays Playing, so the arena
   // can be watched for long stretches without the player dying in it.
   void SetPlayerAside() {
-    Gameplay::SnakeActor* player = director->Player;
-    director->Player = nullptr;
-    std::erase(director->Snakes, player);
-    for (Gameplay::SnakeActor* other : director->Snakes) other->Behaviours().Forget(*player);
+    Gameplay::SnakeActor* player = director->Arena.Player;
+    director->Arena.Player = nullptr;
+    std::erase(director->Arena.Snakes, player);
+    for (Gameplay::SnakeActor* other : director->Arena.Snakes) other->Behaviours().Forget(*player);
     runtime->GetScene().Destroy(&player->GetGameObject());
   }
 
@@ -111,7 +111,7 @@ class LivingArenaFixture : public ArenaFixture {
 
   // Puts a witness on every snake that has none yet, so its departure lands in `Departures`.
   void Watch() {
-    for (Gameplay::SnakeActor* snake : director->Snakes) {
+    for (Gameplay::SnakeActor* snake : director->Arena.Snakes) {
       if (snake->GetGameObject().GetComponent<DepartureWitness>()) continue;
       auto* witness = snake->GetGameObject().AddComponent<DepartureWitness>();
       witness->snake = snake;
@@ -150,7 +150,7 @@ class LivingArenaFixture : public ArenaFixture {
 
   std::vector<Gameplay::SnakeActor*> Bots() const {
     std::vector<Gameplay::SnakeActor*> bots;
-    for (Gameplay::SnakeActor* snake : director->Snakes) {
+    for (Gameplay::SnakeActor* snake : director->Arena.Snakes) {
       if (!snake->IsPlayer) bots.push_back(snake);
     }
     return bots;

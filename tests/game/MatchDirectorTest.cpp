@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ArenaFixture.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BotBehaviour.h"
 #include "Gameplay/Pellet.h"
 #include "Gameplay/SnakeSegment.h"
@@ -52,7 +52,7 @@ class MatchDirectorTest : public ArenaFixture {
   SnakeActor* StartPlayer(Vector2 at, float heading, int score = 0) {
     GameFlowController::SetState(GameState::Playing);
     director->SpawnPlayer("Player", score, false);
-    SnakeActor* player = director->Player;
+    SnakeActor* player = director->Arena.Player;
     player->Heading = player->TargetHeading = heading;
     Place(player, at);
     return player;
@@ -75,7 +75,7 @@ class MatchDirectorTest : public ArenaFixture {
 
   // Snakes that die are destroyed within the frame, so tests only compare pointers afterwards.
   bool InArena(const SnakeActor* snake) const {
-    return std::find(director->Snakes.begin(), director->Snakes.end(), snake) != director->Snakes.end();
+    return std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), snake) != director->Arena.Snakes.end();
   }
 
   RecordingBehaviour& Record(SnakeActor* bot) {
@@ -115,8 +115,8 @@ TEST_P(PlayerSkipTest, BotsPassThroughTheSamplesRightBehindThePlayersHead) {
   Frames(1);
   ASSERT_EQ(player->Score, c.playerScore);
   Place(bot, player->BodyPath[static_cast<std::size_t>(c.sample)] + Vector2{0.3f, 0.3f});
-  // The player boosts by holding the stick's boost, as the director reads it every frame.
-  UI::Controls::VirtualJoystick::BoostHeld = c.boosting;
+  // The player asks for boost through its steering intent, which the director applies every frame.
+  director->Arena.PlayerSteering.Boost = c.boosting;
   player->IsBoosting = c.boosting;
 
   Frames(1);
@@ -164,9 +164,9 @@ TEST_F(MatchDirectorTest, HeadOnTouchesKillTheOneApproachingFasterAndTiesKillThe
     ASSERT_TRUE(InArena(survivor));
     EXPECT_FALSE(InArena(c.walkedDies ? walked : tested));
     EXPECT_EQ(survivor->Kills, 1);
-    for (SnakeActor* snake : director->Snakes) snake->IsDead = true;
+    for (SnakeActor* snake : director->Arena.Snakes) snake->IsDead = true;
     Frames(1);
-    ASSERT_TRUE(director->Snakes.empty());
+    ASSERT_TRUE(director->Arena.Snakes.empty());
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(MatchDirectorTest, AHeadOnTwoBodiesDiesOnceCreditedToTheLaterEntry) {
   EXPECT_FALSE(InArena(head));
   EXPECT_EQ(later->Kills, 1);
   EXPECT_EQ(earlier->Kills, 0);
-  EXPECT_EQ(director->Snakes.size(), 2u);
+  EXPECT_EQ(director->Arena.Snakes.size(), 2u);
 }
 
 struct PlayerDeathCase {
@@ -200,7 +200,7 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
   for (const PlayerDeathCase& c : cases) {
     SCOPED_TRACE(c.name);
     Engine::Time::SetTimeScale(1);
-    Engine::PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, 3);
+    Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 3);
     SnakeActor* bot = Bot({30, 80}, 0, 200);
     SnakeActor* player = StartPlayer({30, 30}, c.onBody ? 90.0f : 0.0f, 250);
     Frames(60);
@@ -217,7 +217,7 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
     Frames(1);
 
     EXPECT_FALSE(InArena(player));
-    EXPECT_EQ(director->Player, nullptr);
+    EXPECT_EQ(director->Arena.Player, nullptr);
     if (c.onBody) {
       ASSERT_NE(bot->Brain, nullptr);
       EXPECT_EQ(director->LastDeathCause, std::string(c.cause) + std::string(Gameplay::AI::SkillName(bot->Brain->Profile.Skill)));
@@ -227,9 +227,9 @@ TEST_F(MatchDirectorTest, ThePlayersDeathEndsTheMatch) {
       EXPECT_EQ(director->LastKillerStyle, "");
     }
     EXPECT_EQ(bot->Kills, c.onBody ? 1 : 0);
-    EXPECT_EQ(GameFlowController::FinalScore, score);
+    EXPECT_EQ(GameFlowController::FinalScore(), score);
     EXPECT_EQ(GameFlowController::State(), GameState::Dead);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0), 4);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0), 4);
     EXPECT_EQ(static_cast<int>(director->PelletTrails().size()), trails + 1) << "the player always dies on screen";
     EXPECT_GT(Remains(), remains);
     bot->IsDead = true;
@@ -343,14 +343,14 @@ TEST_F(MatchDirectorTest, SevenSnakesEatInBatchesOfTwoTwoAndThree) {
   std::vector<int> order;
   for (int frame = 0; frame < 6; ++frame) {
     std::vector<int> scores;
-    for (SnakeActor* snake : director->Snakes) {
+    for (SnakeActor* snake : director->Arena.Snakes) {
       arena.PelletField->PlacePellet(snake->HeadPosition.x, snake->HeadPosition.y, nullptr, Kind::Field, Engine::Color::White());
       scores.push_back(snake->Score);
     }
     Frames(1);
     std::set<int> ate;
     for (int i = 0; i < 7; ++i) {
-      if (director->Snakes[static_cast<std::size_t>(i)]->Score != scores[static_cast<std::size_t>(i)]) ate.insert(i);
+      if (director->Arena.Snakes[static_cast<std::size_t>(i)]->Score != scores[static_cast<std::size_t>(i)]) ate.insert(i);
     }
     const auto batch = std::find(batches.begin(), batches.end(), ate);
     ASSERT_NE(batch, batches.end()) << "frame " << frame;
@@ -392,13 +392,13 @@ TEST_F(MatchDirectorTest, SpawnPlayerHeadsTowardTheOriginAndStartsTheCameraGlide
   GameFlowController::SetState(GameState::Playing);
   director->SpawnPlayer("Ann", 1000, false);
 
-  SnakeActor* player = director->Player;
+  SnakeActor* player = director->Arena.Player;
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(director->Snakes.back(), player);
+  EXPECT_EQ(director->Arena.Snakes.back(), player);
   EXPECT_TRUE(player->IsPlayer);
   EXPECT_FALSE(player->IsPreview);
   EXPECT_EQ(player->Score, 1000);
-  EXPECT_EQ(GameFlowController::CurrentScore, 1000);
+  EXPECT_EQ(GameFlowController::CurrentScore(), 1000);
   EXPECT_NEAR(player->Length, 11.1f, 1e-3f);
   EXPECT_EQ(player->DisplayName, "Ann");
   EXPECT_EQ(player->NamePlate->Text, "Ann");
@@ -467,7 +467,7 @@ TEST_F(MatchDirectorTest, MotionStatisticsDescribeThePlayersSteering) {
   EXPECT_EQ(director->ReadMotion().InputsPerMinute, 0.0f);
   GameFlowController::SetState(GameState::Playing);
   director->SpawnPlayer("Player", 500, false);
-  SnakeActor* player = director->Player;
+  SnakeActor* player = director->Arena.Player;
   Place(player, {60, 60});
 
   // Counting starts from the heading at spawn; only a change of more than 8 degrees is an input.
@@ -476,9 +476,9 @@ TEST_F(MatchDirectorTest, MotionStatisticsDescribeThePlayersSteering) {
     player->TargetHeading = target;
     Frames(1);
   }
-  UI::Controls::VirtualJoystick::BoostHeld = true;
+  director->Arena.PlayerSteering.Boost = true;
   Frames(27);
-  UI::Controls::VirtualJoystick::BoostHeld = false;
+  director->Arena.PlayerSteering.Boost = false;
   Frames(30);
 
   const Core::MatchDirector::Motion motion = director->ReadMotion();
@@ -522,7 +522,7 @@ class PreviewTest : public MatchDirectorTest {
     Frames(1);
     GameFlowController::SetState(page);
     director->SpawnPreviewSnake();
-    return director->PreviewSnake;
+    return director->Arena.PreviewSnake;
   }
 };
 
@@ -585,7 +585,7 @@ TEST_F(MatchDirectorTest, ABoostingPlayerDropsFoodAtItsTailFiveTimesASecond) {
   SnakeActor* unseen = Bot({70, 90}, 0, 400);
   Frames(60);
   const int remains = Remains();
-  UI::Controls::VirtualJoystick::BoostHeld = true;
+  director->Arena.PlayerSteering.Boost = true;
   unseen->TryBoost();
   Frames(120);
 

@@ -1,4 +1,5 @@
 #include "UI/MatchLabels.h"
+#include "Settings/PlayerPrefsKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +106,11 @@ TEST_F(MatchLabelsTest, RewritesALabelOnlyWhenItsValueChanges) {
 TEST_F(MatchLabelsTest, FinalScoreShowsAfterTheFirstDeathAndTheBestScoreUnderIt) {
   finalScore->GetGameObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
   Create();
-  EXPECT_FALSE(labels.UpdateFinalScore(GameFlowController::FinalScore));  // -1: nothing yet
+  EXPECT_FALSE(labels.UpdateFinalScore(GameFlowController::FinalScore()));  // -1: nothing yet
   EXPECT_FALSE(finalScore->GetGameObject().ActiveSelf());
 
   // Hidden, the final score leaves its place to the best score.
-  Engine::PlayerPrefs::SetInt(MatchLabels::BestScoreKey, 300);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::BestScore.Name, 300);
   labels.RefreshBestScoreLabel();
   const Engine::RectTransform& best = labels.bestScoreLabel->GetRectTransform();
   EXPECT_TRUE(labels.bestScoreLabel->GetGameObject().ActiveSelf());
@@ -173,7 +174,7 @@ class MatchLabelRankTest : public MatchLabelsTest {
     Create();
     GameFlowController::SetState(GameState::Playing);
     director->SpawnPlayer("Player", 0, false);
-    player = director->Player;
+    player = director->Arena.Player;
   }
 
   // Bots on a grid well apart, so that none touches another.
@@ -193,47 +194,47 @@ TEST_F(MatchLabelRankTest, CountsLivingSnakesAheadOfThePlayer) {
   player->Score = 500;
   Bot(500);
   Bot(200);
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 1 / 3");
 
   Gameplay::SnakeActor* ahead = Bot(900);
   Gameplay::SnakeActor* fallen = Bot(1200);
   fallen->IsDead = true;
   WaitForRank();
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 2 / 4");
 
   // Recounted at most every quarter second.
   ahead->Score = 100;
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 2 / 4");
   WaitForRank();
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 1 / 4");
 }
 
 TEST_F(MatchLabelRankTest, ThirtySnakesWithFourAhead) {
   player->Score = 400;
   for (int i = 0; i < 29; ++i) Bot(i < 4 ? 1000 + i : 10 * i);
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 5 / 30");
 }
 
 TEST_F(MatchLabelRankTest, HiddenOnlineAndFrozenOutsideAMatch) {
   player->Score = 50;
   Bot(80);
-  labels.UpdateRank(true, *director);
+  labels.UpdateRank(true, director->Arena);
   EXPECT_FALSE(labels.rankLabel->GetGameObject().ActiveSelf());
   EXPECT_EQ(labels.rankLabel->GetText(), "");
 
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_TRUE(labels.rankLabel->GetGameObject().ActiveSelf());
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 2 / 2");
 
   GameFlowController::SetState(GameState::Dead);
   player->Score = 90;
   WaitForRank();
-  labels.UpdateRank(false, *director);
+  labels.UpdateRank(false, director->Arena);
   EXPECT_EQ(labels.rankLabel->GetText(), "Your Rank : 2 / 2");
 }
 

@@ -27,7 +27,7 @@ class MinimapViewTest : public HudFixture {
  protected:
   MinimapViewTest() {
     Frames(1);
-    view = MinimapView::Build(*panel, director, Side);
+    view = MinimapView::Build(*panel, &director->Arena, Side);
   }
 
   // The mesh as it would be drawn now: rebuilt only if the view asked for it.
@@ -103,9 +103,9 @@ TEST_F(MinimapViewTest, BotDotsGrowWithScaleUpToALimitAndTakeTheTint) {
 TEST_F(MinimapViewTest, DrawsThePlayerLastWithAnOutline) {
   AddBot({20, 20}, 0, 10);
   director->SpawnPlayer("Player", 0, false);
-  ASSERT_NE(director->Player, nullptr);
-  director->Player->HeadPosition = {75, 50};
-  director->Player->BaseColor = {0.0f, 0.0f, 1.0f, 0.3f};
+  ASSERT_NE(director->Arena.Player, nullptr);
+  director->Arena.Player->HeadPosition = {75, 50};
+  director->Arena.Player->BaseColor = {0.0f, 0.0f, 1.0f, 0.3f};
   AddBot({80, 80}, 0, 10);  // joins after the player, still drawn beneath it
 
   const auto& v = Mesh().Vertices();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "LayoutFixture.h"
 #include "RemoteConfigFixture.h"
 #include "engine/render/Camera.h"
@@ -199,7 +199,7 @@ TEST_F(OrientationStartingModeTest, ANewPlayerGetsTheRemoteStartingMode) {
     PlayerPrefs::UseInMemory();
     Remote->Clear();
     if (c.Remote) Remote->Set("screen_mode", c.Remote);
-    if (c.GamesPlayed > 0) PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, c.GamesPlayed);
+    if (c.GamesPlayed > 0) PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, c.GamesPlayed);
     OrientationController::SaveStartingModeForNewPlayer();
     EXPECT_EQ(PlayerPrefs::GetInt("portrait_mode", -1), c.Stored) << (c.Remote ? c.Remote : "none") << " " << c.GamesPlayed;
   }

@@ -22,7 +22,7 @@ class PelletFieldFixture : public ::testing::Test {
     Engine::Random::InitState(20240611);
     Engine::Time::Reset();
     Engine::Screen::Set(1280, 720, 96.0f);
-    Core::GameFlowController::ResetStatics();
+    Core::GameFlowController::ResetSession();
     SetViewBox(-WideView, -WideView, WideView, WideView);
     field = scene.CreateObject("PelletField")->AddComponent<Gameplay::PelletField>(&PelletView);
   }

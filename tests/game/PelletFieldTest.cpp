@@ -509,14 +509,14 @@ TEST_F(PelletFieldArenaTest, TheArenaEatsWithoutLosingFieldFoodOrStrayPellets) {
   Frames(600);
 
   int eaten = 0;
-  for (const Gameplay::SnakeActor* snake : director->Snakes) {
+  for (const Gameplay::SnakeActor* snake : director->Arena.Snakes) {
     if (std::find(bots.begin(), bots.end(), snake) != bots.end()) eaten += snake->Score - 10;
   }
   EXPECT_GT(eaten, 20);
   EXPECT_EQ(field->CountPellets(Kind::Field), sown);
   // Everything in flight is on its way into some living head.
   std::size_t flying = 0;
-  for (const Gameplay::SnakeActor* snake : director->Snakes) {
+  for (const Gameplay::SnakeActor* snake : director->Arena.Snakes) {
     for (const auto& record : snake->head->Consumptions()) flying += record.Active ? 1 : 0;
   }
   EXPECT_EQ(field->PelletsInFlight().size(), flying);

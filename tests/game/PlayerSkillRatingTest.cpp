@@ -1,4 +1,5 @@
 #include "Core/PlayerSkillRating.h"
+#include "Settings/PlayerPrefsKeys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "RemoteConfigFixture.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
@@ -17,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Core::ArenaTuning;
+using Gameplay::ArenaTuning;
 using Core::PlayerSkillRating;
 using Engine::PlayerPrefs;
 using Gameplay::AI::BotSkill;
@@ -38,8 +39,8 @@ class PlayerSkillRatingTest : public RemoteConfigFixture {
   }
 
   static void Store(float rating, int lives) {
-    PlayerPrefs::SetFloat(PlayerSkillRating::RatingKey, rating);
-    PlayerPrefs::SetInt(PlayerSkillRating::LivesKey, lives);
+    PlayerPrefs::SetFloat(Settings::PlayerPrefsKeys::SkillRating.Name, rating);
+    PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::SkillLives.Name, lives);
   }
 
   // Remote tuning is read once per run, so a test that changes it starts the run again.
@@ -80,8 +81,8 @@ TEST_F(PlayerSkillRatingTest, ReportLifeMovesTheRatingAQuarterTowardTheLife) {
     PlayerPrefs::UseInMemory();
     PlayerSkillRating::ReportLife(c.Score, c.Kills, c.Seconds);
     EXPECT_NEAR(c.Expected, PlayerSkillRating::Rating(), 1e-5f) << c.Score << " points";
-    EXPECT_NEAR(c.Expected, PlayerPrefs::GetFloat(PlayerSkillRating::RatingKey), 1e-5f);
-    EXPECT_EQ(1, PlayerPrefs::GetInt(PlayerSkillRating::LivesKey));
+    EXPECT_NEAR(c.Expected, PlayerPrefs::GetFloat(Settings::PlayerPrefsKeys::SkillRating.Name), 1e-5f);
+    EXPECT_EQ(1, PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::SkillLives.Name));
   }
 }
 
@@ -175,10 +176,10 @@ TEST_F(PlayerSkillRatingTest, BadStoredValuesAreReadInRange) {
   const Case cases[] = {
       {"negative rating", [] { Store(-2.0f, 5); }, 0.0f, 5},
       {"rating above 1", [] { Store(7.0f, 5); }, 1.0f, 5},
-      {"rating as text", [] { PlayerPrefs::SetString(PlayerSkillRating::RatingKey, "high"); }, 0.15f, 0},
-      {"rating as int", [] { PlayerPrefs::SetInt(PlayerSkillRating::RatingKey, 1); }, 1.0f, 0},
+      {"rating as text", [] { PlayerPrefs::SetString(Settings::PlayerPrefsKeys::SkillRating.Name, "high"); }, 0.15f, 0},
+      {"rating as int", [] { PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::SkillRating.Name, 1); }, 1.0f, 0},
       {"negative lives", [] { Store(0.5f, -8); }, 0.5f, 0},
-      {"lives as text", [] { PlayerPrefs::SetString(PlayerSkillRating::LivesKey, "9"); }, 0.15f, 0},
+      {"lives as text", [] { PlayerPrefs::SetString(Settings::PlayerPrefsKeys::SkillLives.Name, "9"); }, 0.15f, 0},
   };
   for (const Case& c : cases) {
     PlayerPrefs::UseInMemory();

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "Ads/AdsManager.h"
-#include "Core/ArenaTuning.h"
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
-#include "Gameplay/SnakeActor.h"
-#include "UI/Controls/VirtualJoystick.h"
 #include "Services/FirebaseService.h"
 #include "Services/PlayGamesService.h"
 #include "platform/device/DeviceProfile.h"
 #include "UI/OrientationController.h"
-#include "Utilities/RenderQuality.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
@@ -20,11 +16,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
-// Puts every process-wide value the game keeps back at its start-up state (clocks, the seeded
-// generators, input, an in-memory settings store, the flow state, the view box, the stick, the
-// orientation hooks, the service SDK and remote values, pending main-thread work, the tuning
-// switches, adverts, the quality switch), so scenario tests do not depend on the ones that ran
-// before them.
+// Puts every process-wide value back at its start-up state (the engine's clocks, seeded generators,
+// input, an in-memory settings store and screen; the game session; the platform hooks: orientation,
+// the service SDK and remote values, messaging and game services, the device profile, pending
+// main-thread work, adverts), so scenario tests do not depend on the ones that ran before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();
@@ -34,11 +29,7 @@ inline void ResetProcessState() {
   Engine::PlayerPrefs::UseInMemory();
   Engine::Application::SetSystemMemorySizeMB(4096);
   Engine::Screen::Set(1280, 720, 96.0f);
-  Core::GameFlowController::ResetStatics();
-  Gameplay::SnakeActor::nextId = 0;
-  Gameplay::SnakeActor::ViewMinX = Gameplay::SnakeActor::ViewMinY = -1000.0f;
-  Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
-  UI::Controls::VirtualJoystick::ResetInput();
+  Core::GameFlowController::ResetSession();
   UI::OrientationController::RequestWindowSize = nullptr;
   UI::OrientationController::BannerSpaceSource = nullptr;
   UI::OrientationController::LogSettingChange = nullptr;
@@ -48,7 +39,5 @@ inline void ResetProcessState() {
   Services::PlayGamesService::ResetForTests();
   Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
-  Core::ArenaTuning::ResetForTests();
   Ads::AdsManager::Instance = nullptr;
-  Utilities::RenderQuality::ResetStatics();
 }

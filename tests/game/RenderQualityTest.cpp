@@ -1,4 +1,5 @@
 #include "Utilities/RenderQuality.h"
+#include "Settings/PlayerPrefsKeys.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -48,7 +49,7 @@ class RenderQualityTest : public ::testing::Test {
   // What a fresh start of the game finds in the settings file.
   int StoredOnDisk() {
     PlayerPrefs::Open(folder / "settings.json");
-    return PlayerPrefs::GetInt(RenderQuality::PrefsKey, -1);
+    return PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::HighQuality.Name, -1);
   }
 
   fs::path folder;

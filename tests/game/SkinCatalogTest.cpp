@@ -135,19 +135,19 @@ class SkinCatalogApplyTest : public ArenaFixture {
  protected:
   SkinCatalogApplyTest() {
     // Stand-in images that name themselves, in place of the generated ones the scene installs.
-    director->BodySkins.clear();
-    director->FlagSprites.clear();
+    director->Arena.BodySkins.clear();
+    director->Arena.FlagSprites.clear();
     for (int number = 1; number <= 115; ++number) {
-      director->BodySkins.push_back(NamedSprite("body" + std::to_string(number)));
+      director->Arena.BodySkins.push_back(NamedSprite("body" + std::to_string(number)));
     }
-    director->FlagNames = {"Australia", "India", "USA"};
-    for (const std::string& name : director->FlagNames) {
-      director->FlagSprites.push_back(NamedSprite("flag " + name));
+    director->Arena.FlagNames = {"Australia", "India", "USA"};
+    for (const std::string& name : director->Arena.FlagNames) {
+      director->Arena.FlagSprites.push_back(NamedSprite("flag " + name));
     }
     snake = director->CloneSnake();
   }
 
-  void Apply(int index) { SkinCatalog::ApplyTo(*snake, index, *director); }
+  void Apply(int index) { SkinCatalog::ApplyTo(*snake, index, director->Arena); }
 
   void ExpectColours(const std::vector<std::string>& expected) {
     EXPECT_EQ(expected, HexesOf(snake->PatternColors));
@@ -170,7 +170,7 @@ TEST_F(SkinCatalogApplyTest, FlagSkinRepeatsEachBandAndFliesItsFlag) {
 }
 
 TEST_F(SkinCatalogApplyTest, FlagSkinWithoutItsImageKeepsItsColoursAndHasNoAntenna) {
-  director->FlagSprites.pop_back();  // "USA" is still named but has no image any more
+  director->Arena.FlagSprites.pop_back();  // "USA" is still named but has no image any more
   struct Case { int id; const char* firstColour; std::size_t colours; };
   const Case cases[] = {{1, "#6DA544", 12}, {21, "#D80027", 16}};  // "Brazil" is not named at all
   for (const auto& c : cases) {
@@ -191,7 +191,7 @@ TEST_F(SkinCatalogApplyTest, TexturedSkinShowsItsBodyImageOverItsColour) {
   EXPECT_EQ(0, snake->AntennaIndex);
   EXPECT_EQ(nullptr, snake->FlagSprite);
 
-  director->BodySkins.resize(18);
+  director->Arena.BodySkins.resize(18);
   Apply(100);
   EXPECT_EQ(nullptr, snake->BodySprite);
   ExpectColours({"#0BDA72"});

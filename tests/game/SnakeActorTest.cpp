@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ArenaBounds.h"
+#include "Gameplay/ArenaBounds.h"
 #include "Core/GameFlowController.h"
 #include "Utilities/ColorHsb.h"
 #include "engine/core/GameObject.h"
@@ -31,11 +31,11 @@ class SnakeActorTest : public ::testing::Test {
   SnakeActorTest() {
     Engine::Time::Reset();
     Engine::Random::InitState(11);
-    Core::GameFlowController::ResetStatics();
+    Core::GameFlowController::ResetSession();
     SnakeActor::nextId = 0;
   }
 
-  ~SnakeActorTest() override { Core::GameFlowController::ResetStatics(); }
+  ~SnakeActorTest() override { Core::GameFlowController::ResetSession(); }
 
   SnakeActor& Make(Vector2 at, float heading, int score, bool player = false) {
     Engine::GameObject* object = scene.CreateObject("Snake");
@@ -105,7 +105,6 @@ TEST_F(SnakeActorTest, EachBoostCostIsOnePlusAPointPerThousand) {
     EXPECT_EQ(snake.Score, c.score) << "the first cost comes 0.125 s into the boost";
     Step(snake, 0.02f);
     EXPECT_EQ(snake.Score, c.score - c.cost);
-    EXPECT_EQ(Core::GameFlowController::CurrentScore, snake.Score);
     EXPECT_EQ(snake.Length, SnakeActor::LengthForScore(snake.Score, true));
   }
 }
@@ -320,10 +319,10 @@ TEST_F(SnakeActorTest, TheWallIsInclusive) {
       {{50, -0.001f}, 0, false}, {{1, 99}, 1, true},        {{0.99f, 50}, 1, false},    {{50, 99.01f}, 1, false},
   };
   for (const ContainsCase& c : cases) {
-    EXPECT_EQ(Core::ArenaBounds::Contains(c.point, c.margin), c.inside) << c.point.x << ", " << c.point.y << " margin " << c.margin;
+    EXPECT_EQ(Gameplay::ArenaBounds::Contains(c.point, c.margin), c.inside) << c.point.x << ", " << c.point.y << " margin " << c.margin;
   }
   for (int i = 0; i < 200; ++i) {
-    const Vector2 p = Core::ArenaBounds::RandomPoint(5);
+    const Vector2 p = Gameplay::ArenaBounds::RandomPoint(5);
     ASSERT_TRUE(p.x >= 5 && p.x <= 95 && p.y >= 5 && p.y <= 95);
   }
 }

@@ -51,19 +51,17 @@ TEST_F(SnakeHeadTest, EatingOnScreenAnimatesAndOffScreenCreditsAtOnce) {
     bool isPlayer;
     Vector2 head;
     int animated;
-    int published;
   };
   const EatCase cases[] = {
-      {true, OnScreen, 3, 103},
-      {false, OnScreen, 3, 0},
-      {true, OffScreen, 0, 0},
-      {false, OffScreen, 0, 0},
+      {true, OnScreen, 3},
+      {false, OnScreen, 3},
+      {true, OffScreen, 0},
+      {false, OffScreen, 0},
       // The view box edges count as on screen.
-      {true, {60.0f, 40.0f}, 3, 103},
+      {true, {60.0f, 40.0f}, 3},
   };
   for (const EatCase& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.isPlayer ? "player" : "bot") << " at (" << c.head.x << ", " << c.head.y << ")");
-    Core::GameFlowController::CurrentScore = 0;
     SnakeActor* snake = AddSnake(c.head, 100, c.isPlayer);
     const std::vector<Pellet*> food = Bite(c.head, 3);
 
@@ -74,7 +72,6 @@ TEST_F(SnakeHeadTest, EatingOnScreenAnimatesAndOffScreenCreditsAtOnce) {
     EXPECT_FLOAT_EQ(snake->Scale, SnakeActor::ScaleForScore(103));
     EXPECT_EQ(ActiveRecords(*snake->head), c.animated);
     EXPECT_EQ(static_cast<int>(field->PelletsInFlight().size()), c.animated);
-    EXPECT_EQ(Core::GameFlowController::CurrentScore, c.published);
     if (c.animated == 0) {
       // Recycled at once: back in the field, away from the view.
       for (const Pellet* pellet : food) {

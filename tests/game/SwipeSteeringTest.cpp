@@ -39,17 +39,20 @@ class SwipeSteeringTest : public ArenaFixture {
     arrow = scene.CreateObject("DirectionArrow");
     arrowSprite = arrow->AddComponent<Engine::SpriteRenderer>();
     swipe = scene.CreateObject("SwipeControls")->AddComponent<SwipeSteering>();
-    swipe->matchDirector = director;
+    swipe->arena = &director->Arena;
     swipe->directionArrow = arrow;
     swipe->Listen(*relay);
     Frames(1);
     director->SpawnPlayer("Tester", 100, false);
     GameFlowController::SetState(GameState::Playing);
-    player = director->Player;
+    player = director->Arena.Player;
     player->Heading = player->TargetHeading = 30.0f;
     swipe->ResetSteering();
     Frames(30);  // the camera settles on the player
   }
+
+  // What the swipe asks of the player's snake; the director applies it on the next frame.
+  const Gameplay::SteeringIntent& steering() const { return director->Arena.PlayerSteering; }
 
   void Down(int id, Vector2 at) {
     Input::PointerDown(id, at);
@@ -74,7 +77,7 @@ class SwipeSteeringTest : public ArenaFixture {
 TEST_F(SwipeSteeringTest, ArrowATouchWithoutMovementKeepsTheHeading) {
   const float heading = player->Heading;
   Down(0, {200, 200});
-  EXPECT_FLOAT_EQ(player->TargetHeading, heading);
+  EXPECT_FLOAT_EQ(steering().TargetHeading, heading);
   ASSERT_TRUE(arrow->ActiveSelf());
   EXPECT_TRUE(swipe->IsVisible);
   const Vector2 ahead = arrow->GetTransform().Position().XY() - player->HeadPosition;
@@ -92,7 +95,7 @@ TEST_F(SwipeSteeringTest, ArrowTheHeadingFollowsTheDragFromWhereTheFingerLanded)
   // 100 pixels up and 100 left at 12 world units per 720 pixels, after the 0.25 head start.
   const float k = 12.0f / 720.0f;
   const Vector2 drag = Vector2{std::cos(heading), std::sin(heading)} * 0.25f + Vector2{-100.0f * k, 100.0f * k};
-  EXPECT_NEAR(player->TargetHeading, std::atan2(drag.y, drag.x) * Rad2Deg, 1e-2f);
+  EXPECT_NEAR(steering().TargetHeading, std::atan2(drag.y, drag.x) * Rad2Deg, 1e-2f);
 
   Up(0, {500, 400});
   EXPECT_FALSE(swipe->IsVisible);
@@ -110,12 +113,12 @@ TEST_F(SwipeSteeringTest, ClassicKeepsAimingAtAStillFinger) {
   for (int i = 0; i < 20; ++i) {
     Frames(1);
     const Vector2 d = finger - HeadOnScreen();
-    EXPECT_NEAR(player->TargetHeading, std::atan2(d.y, d.x) * Rad2Deg, 1e-2f) << "frame " << i;
+    EXPECT_NEAR(steering().TargetHeading, std::atan2(d.y, d.x) * Rad2Deg, 1e-2f) << "frame " << i;
   }
   Up(0, finger);
-  const float before = player->TargetHeading;
+  const float before = steering().TargetHeading;
   Frames(5);
-  EXPECT_FLOAT_EQ(player->TargetHeading, before);
+  EXPECT_FLOAT_EQ(steering().TargetHeading, before);
 }
 
 TEST_F(SwipeSteeringTest, ClassicAFingerOnTheHeadChangesNothing) {
@@ -123,9 +126,9 @@ TEST_F(SwipeSteeringTest, ClassicAFingerOnTheHeadChangesNothing) {
   player->Heading = player->TargetHeading = 30.0f;
   // Events straight to the handler: the head has not moved since the position was taken.
   swipe->OnPointerDown(0, HeadOnScreen() + Vector2{1.0f, 1.0f});
-  EXPECT_FLOAT_EQ(player->TargetHeading, 30.0f);
+  EXPECT_FALSE(steering().HasHeading);
   swipe->OnDrag(0, HeadOnScreen() + Vector2{0.0f, -3.0f}, {0.0f, -4.0f});
-  EXPECT_NEAR(player->TargetHeading, -90.0f, 1e-3f);
+  EXPECT_NEAR(steering().TargetHeading, -90.0f, 1e-3f);
 }
 
 TEST_F(SwipeSteeringTest, ADoubleTapBoostsOnScaledTime) {

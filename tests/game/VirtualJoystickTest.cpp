@@ -22,12 +22,11 @@ class VirtualJoystickTest : public LayoutFixture {
     knob->GetGameObject().AddComponent<Engine::Image>();
     boostArea = AddRect("BoostArea", {100, 100}, {}, &root->GetGameObject());
     joystick = root->GetGameObject().AddComponent<VirtualJoystick>();
+    joystick->steering = &steering;
     joystick->stickBase = base;
     joystick->stickKnob = knob;
     Frames(1);
   }
-  ~VirtualJoystickTest() override { VirtualJoystick::ResetInput(); }
-
   Vector2 OnScreen(const Engine::RectTransform* rect) const { return canvas->CanvasToScreen(rect->Position()); }
   void Down(int id, Vector2 at) {
     Input::PointerDown(id, at);
@@ -44,6 +43,7 @@ class VirtualJoystickTest : public LayoutFixture {
 
   Engine::RectTransform *base = nullptr, *knob = nullptr, *boostArea = nullptr;
   VirtualJoystick* joystick = nullptr;
+  Gameplay::SteeringIntent steering;
 };
 
 TEST_F(VirtualJoystickTest, TheStickAppearsUnderTheFingerAndFollowsIt) {
@@ -53,20 +53,20 @@ TEST_F(VirtualJoystickTest, TheStickAppearsUnderTheFingerAndFollowsIt) {
   EXPECT_EQ(joystick->GetGameObject().FindChild("FloatingStickZone")->SiblingIndex(), 0);
 
   Down(0, {900, 500});  // anywhere on the screen, far from the stick's home
-  EXPECT_TRUE(VirtualJoystick::StickHeld);
+  EXPECT_TRUE(steering.HasHeading);
   EXPECT_TRUE(base->GetGameObject().ActiveSelf());
   EXPECT_NEAR(OnScreen(base).x, 900.0f, 1e-2f);
   EXPECT_NEAR(OnScreen(base).y, 500.0f, 1e-2f);
 
   Move(0, {900, 530});  // a 30-pixel pull, inside the rim: no drag threshold in the way
-  EXPECT_NEAR(VirtualJoystick::StickAngle, 90.0f, 1e-3f);
+  EXPECT_NEAR(steering.TargetHeading, 90.0f, 1e-3f);
   EXPECT_NEAR(OnScreen(knob).y, 530.0f, 1e-2f);
 
   Up(0, {900, 530});
-  EXPECT_FALSE(VirtualJoystick::StickHeld);
+  EXPECT_FALSE(steering.HasHeading);
   EXPECT_FALSE(base->GetGameObject().ActiveSelf());
   EXPECT_EQ(base->AnchoredPosition, (Vector2{}));
-  EXPECT_NEAR(VirtualJoystick::StickAngle, 90.0f, 1e-3f);  // the last heading stays
+  EXPECT_NEAR(steering.TargetHeading, 90.0f, 1e-3f);  // the last heading stays
 }
 
 TEST_F(VirtualJoystickTest, AtTheScreenEdgeTheBaseStaysVisibleAndTheKnobOnTheRim) {
@@ -81,55 +81,54 @@ TEST_F(VirtualJoystickTest, AtTheScreenEdgeTheBaseStaysVisibleAndTheKnobOnTheRim
   const Vector2 expected = Vector2{half, 720.0f - half} + offset / offset.Magnitude() * rim;
   EXPECT_NEAR(OnScreen(knob).x, expected.x, 1e-2f);
   EXPECT_NEAR(OnScreen(knob).y, expected.y, 1e-2f);
-  EXPECT_NEAR(VirtualJoystick::StickAngle, std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f, 1e-3f);
-  EXPECT_NEAR(VirtualJoystick::StickDirection.Magnitude(), 1.0f, 1e-5f);
+  EXPECT_NEAR(steering.TargetHeading, std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f, 1e-3f);
 }
 
 TEST_F(VirtualJoystickTest, ADoubleTapBoostsOnUnscaledTime) {
   Engine::Time::SetTimeScale(0.0f);  // frozen game: the tap window still closes
   Down(0, {400, 300});
   Up(0, {400, 300});
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.Boost);
   Frames(12);  // 0.2 s
   Down(0, {410, 300});
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(steering.Boost);
   Frames(30);
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);  // for as long as the second tap stays down
+  EXPECT_TRUE(steering.Boost);  // for as long as the second tap stays down
   Up(0, {410, 300});
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.Boost);
 
   Frames(40);  // past the window opened by the last touch-down
   Down(0, {400, 300});
   Up(0, {400, 300});
   Frames(31);  // 0.53 s after that touch-down
   Down(0, {400, 300});
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.Boost);
 }
 
 TEST_F(VirtualJoystickTest, ASecondFingerBoostsAndAThirdIsIgnored) {
   Down(1, {300, 300});
   Frames(40);
   Down(2, {1000, 300});
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(steering.Boost);
   Down(3, {800, 100});
   EXPECT_EQ(joystick->steerPointerId, 1);
   EXPECT_EQ(joystick->boostPointerId, 2);
   Up(3, {800, 100});
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(steering.Boost);
 
   Up(1, {300, 300});
-  EXPECT_FALSE(VirtualJoystick::StickHeld);
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.HasHeading);
+  EXPECT_TRUE(steering.Boost);
   Up(2, {1000, 300});
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.Boost);
 }
 
 TEST_F(VirtualJoystickTest, DisablingReleasesEverything) {
   Down(1, {300, 300});
   Down(2, {1000, 300});
   joystick->GetGameObject().SetActive(false);
-  EXPECT_FALSE(VirtualJoystick::StickHeld);
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.HasHeading);
+  EXPECT_FALSE(steering.Boost);
   EXPECT_EQ(joystick->steerPointerId, -1);
   EXPECT_EQ(joystick->boostPointerId, -1);
   EXPECT_FLOAT_EQ(joystick->boostTapTimeLeft, 0.0f);
@@ -139,15 +138,15 @@ TEST_F(VirtualJoystickTest, DisablingReleasesEverything) {
   Up(1, {300, 300});
   Up(2, {1000, 300});
   Down(0, {500, 300});  // a fresh touch steers again, without a stale double tap
-  EXPECT_TRUE(VirtualJoystick::StickHeld);
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(steering.HasHeading);
+  EXPECT_FALSE(steering.Boost);
 }
 
 TEST_F(VirtualJoystickTest, TheBoostButtonHandlers) {
   joystick->OnBoostDown();
-  EXPECT_TRUE(VirtualJoystick::BoostHeld);
+  EXPECT_TRUE(steering.Boost);
   joystick->OnBoostUp();
-  EXPECT_FALSE(VirtualJoystick::BoostHeld);
+  EXPECT_FALSE(steering.Boost);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/ArenaTuning.h"
-#include "Core/MatchDirector.h"
+#include "Gameplay/ArenaTuning.h"
+#include "Gameplay/Arena.h"
 #include "Gameplay/AI/BehaviourPool.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Mathf.h"
@@ -77,10 +77,10 @@ void BotBrain::AfterBehaviour() {
 
 void BotBrain::KeepAwayFromBiggerSnakes() {
   const float now = Time::GameTime();
-  if (now >= nextFleeCheck && actor->director) {
+  if (now >= nextFleeCheck && actor->arena) {
     nextFleeCheck = now + FleeCheckSeconds;
     const int threatScore = 2 * actor->Score + 100;
-    const auto& snakes = actor->director->Snakes;
+    const auto& snakes = actor->arena->Snakes;
     for (auto it = snakes.rbegin(); it != snakes.rend(); ++it) {
       const SnakeActor& other = **it;
       if (&other == actor || other.IsDead || other.Score < threatScore) continue;
@@ -97,12 +97,12 @@ void BotBrain::KeepAwayFromBiggerSnakes() {
 void BotBrain::MarkUrgent() { urgentUntil = Time::GameTime() + UrgentSeconds; }
 
 float BotBrain::DangerLookahead(bool boosting) const {
-  if (!Core::ArenaTuning::Humanizer()) return 0.0f;
+  if (!Gameplay::ArenaTuning::Humanizer()) return 0.0f;
   return (boosting ? BoostSpeed : CruiseSpeed) * (Profile.ReflexDelay + LookaheadMarginSeconds);
 }
 
 bool BotBrain::MissesDanger() {
-  if (!Core::ArenaTuning::Humanizer()) return false;
+  if (!Gameplay::ArenaTuning::Humanizer()) return false;
   const float now = Time::GameTime();
   if (now >= dangerRollUntil) {
     missThisDanger = Random::Value() < Profile.MissChance;
@@ -133,7 +133,7 @@ void BotBrain::Output() {
   plan = actor->TargetHeading;
   hasPlan = true;
   Remember(now, plan);
-  if (!Core::ArenaTuning::Humanizer()) return;
+  if (!Gameplay::ArenaTuning::Humanizer()) return;
 
   float recalled;
   float heading;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 #include "engine/core/Random.h"
 
 namespace Gameplay::AI {
@@ -75,7 +75,7 @@ std::string_view StyleName(BotStyle style) {
 
 BotProfile BotProfile::Create(BotSkill skill) {
   const SkillTable& table = Tables[Row(skill)];
-  const float reactionScale = Core::ArenaTuning::ReactionScale();
+  const float reactionScale = Gameplay::ArenaTuning::ReactionScale();
   BotProfile p;
   p.Skill = skill;
   // The draws follow the table's order so that a seed always yields the same bot.

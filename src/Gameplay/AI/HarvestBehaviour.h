@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/MatchDirector.h"
+#include "Gameplay/PelletTrail.h"
 #include "Gameplay/AI/BotBehaviour.h"
 
 namespace Gameplay::AI {
@@ -9,7 +9,7 @@ namespace Gameplay::AI {
 // with any other harvester on it.
 class HarvestBehaviour : public BotBehaviour {
  public:
-  using PelletTrail = Core::MatchDirector::PelletTrail;
+  using PelletTrail = Gameplay::PelletTrail;
 
   using BotBehaviour::BotBehaviour;
   void Reset(PelletTrail& harvestTrail, bool reverse);

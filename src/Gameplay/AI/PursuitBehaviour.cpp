@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Random.h"
@@ -64,10 +64,10 @@ void PursuitBehaviour::Tick() {
 }
 
 SnakeActor* PursuitBehaviour::FindNearest() const {
-  if (!actor->director) return nullptr;
+  if (!actor->arena) return nullptr;
   SnakeActor* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (SnakeActor* other : actor->director->Snakes) {
+  for (SnakeActor* other : actor->arena->Snakes) {
     if (other == actor || other->IsDead) continue;
     float d = Vector2::SqrDistance(other->HeadPosition, actor->HeadPosition);
     // Bots prefer the player: they take it over a bot up to about 1.35 times nearer.

@@ -1,4 +1,5 @@
 #include "UI/Controls/ControlScheme.h"
+#include "Settings/StoredSettings.h"
 
 #include "engine/core/PlayerPrefs.h"
 
@@ -7,15 +8,15 @@ namespace UI::Controls {
 using Engine::PlayerPrefs;
 
 ControlScheme::Mode ControlScheme::Current() {
-  if (!PlayerPrefs::HasKey(KeyControlScheme))
-    return PlayerPrefs::GetInt(KeyIsOriginalJoystick, 1) == 1 ? Mode::Joystick : Mode::Arrow;
-  const int stored = PlayerPrefs::GetInt(KeyControlScheme, 1);
+  if (!PlayerPrefs::HasKey(Settings::PlayerPrefsKeys::ControlScheme.Name))
+    return Settings::Read(Settings::PlayerPrefsKeys::IsOriginalJoystick) == 1 ? Mode::Joystick : Mode::Arrow;
+  const int stored = Settings::Read(Settings::PlayerPrefsKeys::ControlScheme);
   return stored >= 0 && stored <= 2 ? static_cast<Mode>(stored) : Mode::Joystick;
 }
 
 void ControlScheme::SetCurrent(Mode mode) {
-  PlayerPrefs::SetInt(KeyControlScheme, static_cast<int>(mode));
-  PlayerPrefs::SetInt(KeyIsOriginalJoystick, mode == Mode::Joystick ? 1 : 0);
+  PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::ControlScheme.Name, static_cast<int>(mode));
+  PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::IsOriginalJoystick.Name, mode == Mode::Joystick ? 1 : 0);
   PlayerPrefs::Save();
 }
 

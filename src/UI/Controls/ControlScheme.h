@@ -11,10 +11,6 @@ class ControlScheme {
  public:
   enum class Mode { Arrow = 0, Joystick = 1, Classic = 2 };
 
-  static constexpr const char* KeyControlScheme = "control_scheme";
-  static constexpr const char* KeyIsOriginalJoystick = "_IsOriginalJoystick";
-  static constexpr const char* KeyJoystickSetting = "_joystickSetting";
-
   ControlScheme() = delete;
 
   // A stored value outside the known modes reads as `Joystick`.

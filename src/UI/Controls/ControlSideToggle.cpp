@@ -1,4 +1,5 @@
 #include "UI/Controls/ControlSideToggle.h"
+#include "Settings/StoredSettings.h"
 
 #include <cmath>
 
@@ -20,12 +21,12 @@ void ControlSideToggle::ToggleSide() {
   popProgress = 0.0f;
   stickOnLeft = !stickOnLeft;
   // Flushed with the next store save; a lost side is harmless.
-  Engine::PlayerPrefs::SetInt(ControlScheme::KeyJoystickSetting, stickOnLeft ? 1 : 0);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::JoystickOnLeft.Name, stickOnLeft ? 1 : 0);
   ApplySide();
 }
 
 void ControlSideToggle::ApplySavedSide() {
-  stickOnLeft = Engine::PlayerPrefs::GetInt(ControlScheme::KeyJoystickSetting, 1) == 1;
+  stickOnLeft = Settings::Read(Settings::PlayerPrefsKeys::JoystickOnLeft) == 1;
   ApplySide();
   StepPop();
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/GameFlowController.h"
-#include "Core/MatchDirector.h"
+#include "Gameplay/Arena.h"
+#include "Gameplay/MatchSession.h"
 #include "Gameplay/SnakeActor.h"
 #include "UI/Controls/PointerRelay.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +18,8 @@
 namespace UI::Controls {
 namespace {
 
-using Core::GameFlowController;
-using Core::GameState;
+using Gameplay::GameState;
+using Gameplay::MatchSession;
 using Engine::Vector2;
 
 float HeadingOf(Vector2 v) { return std::atan2(v.y, v.x) * Engine::Mathf::Rad2Deg; }
@@ -33,8 +33,18 @@ void SwipeSteering::Listen(PointerRelay& area) {
 }
 
 Gameplay::SnakeActor* SwipeSteering::SteeredSnake() const {
-  if (!matchDirector) return nullptr;
-  return GameFlowController::State() == GameState::Settings ? matchDirector->PreviewSnake : matchDirector->Player;
+  if (!arena) return nullptr;
+  return MatchSession::Current().State() == GameState::Settings ? arena->PreviewSnake : arena->Player;
+}
+
+void SwipeSteering::Aim(float heading) {
+  if (!arena) return;
+  (MatchSession::Current().State() == GameState::Settings ? arena->PreviewSteering : arena->PlayerSteering).Aim(heading);
+}
+
+void SwipeSteering::RequestBoost(bool boost) {
+  BoostRequested = boost;
+  if (arena) (MatchSession::Current().State() == GameState::Settings ? arena->PreviewSteering : arena->PlayerSteering).Boost = boost;
 }
 
 // Looked up each time (a short list), never kept: the camera may go before this component does.
@@ -50,7 +60,7 @@ void SwipeSteering::OnPointerDown(int pointerId, Vector2 position) {
     } else {
       // The arrow starts a little ahead along the current heading, so the snake holds its course
       // until the finger actually moves.
-      snake->TargetHeading = snake->Heading;
+      Aim(snake->Heading);
       const float h = snake->Heading * Engine::Mathf::Deg2Rad;
       touchStart = position;
       touchCurrent = touchStart + Vector2{std::cos(h), std::sin(h)} * 0.25f;
@@ -60,13 +70,13 @@ void SwipeSteering::OnPointerDown(int pointerId, Vector2 position) {
       UpdateArrow();
     }
     if (boostTapWindow > 0) {
-      BoostRequested = true;
+      RequestBoost(true);
     } else {
       boostTapWindow = BoostTapWindow;
     }
   } else if (boostPointerId < 0) {
     boostPointerId = pointerId;
-    BoostRequested = true;
+    RequestBoost(true);
   }
 }
 
@@ -83,17 +93,17 @@ void SwipeSteering::OnDrag(int pointerId, Vector2 position, Vector2 delta) {
   const float k = 2.0f * halfHeight / static_cast<float>(std::max(Engine::Screen::Height(), 1));
   touchCurrent += delta * k;
   dragDirection = touchCurrent - touchStart;
-  snake->TargetHeading = HeadingOf(dragDirection);
+  Aim(HeadingOf(dragDirection));
   UpdateArrow();
 }
 
 void SwipeSteering::OnPointerUp(int pointerId, Vector2) {
   if (pointerId == steerPointerId) {
-    if (boostPointerId < 0) BoostRequested = false;
+    if (boostPointerId < 0) RequestBoost(false);
     IsVisible = false;
     steerPointerId = -1;
   } else if (pointerId == boostPointerId) {
-    BoostRequested = false;
+    RequestBoost(false);
     boostPointerId = -1;
   }
 }
@@ -105,7 +115,7 @@ void SwipeSteering::SteerTowards(Gameplay::SnakeActor& snake, Vector2 position) 
   const Vector2 head = camera->WorldToScreenPoint(snake.HeadPosition).XY();
   const Vector2 d = position - head;
   // Within a couple of pixels of the head the direction is noise.
-  if (d.SqrMagnitude() > 4.0f) snake.TargetHeading = HeadingOf(d);
+  if (d.SqrMagnitude() > 4.0f) Aim(HeadingOf(d));
 }
 
 void SwipeSteering::Update() {
@@ -118,9 +128,9 @@ void SwipeSteering::Update() {
   boostTapWindow = std::max(0.0f, boostTapWindow - dt);
   // A snake with nothing to spend cannot boost; a double-tap request is dropped, a held second
   // finger keeps asking.
-  const Gameplay::SnakeActor* player = matchDirector ? matchDirector->Player : nullptr;
-  if (GameFlowController::State() == GameState::Playing && player && player->Score <= 0 && boostPointerId < 0)
-    BoostRequested = false;
+  const Gameplay::SnakeActor* player = arena ? arena->Player : nullptr;
+  if (MatchSession::Current().State() == GameState::Playing && player && player->Score <= 0 && boostPointerId < 0)
+    RequestBoost(false);
 }
 
 void SwipeSteering::UpdateArrow() {
@@ -151,13 +161,13 @@ void SwipeSteering::HandlePlayerDeath() {
   if (directionArrow) directionArrow->SetActive(false);
   IsVisible = false;
   boostTapWindow = 0.0f;
-  BoostRequested = false;
+  RequestBoost(false);
 }
 
 void SwipeSteering::ResetSteering() {
   IsVisible = false;
   boostTapWindow = 0.0f;
-  BoostRequested = false;
+  RequestBoost(false);
   steerPointerId = boostPointerId = -1;
   alpha = 1.0f;
   SetArrowOpacity(0.0f);

@@ -8,13 +8,10 @@ class Camera;
 class GameObject;
 }  // namespace Engine
 
-namespace Core {
-class MatchDirector;
-}
-
 namespace Gameplay {
+class Arena;
 class SnakeActor;
-}
+}  // namespace Gameplay
 
 namespace UI::Controls {
 
@@ -23,8 +20,8 @@ class PointerRelay;
 // Touch steering without a stick, in two flavours. Arrow: the heading follows the drag from where
 // the finger landed, and an arrow sprite ahead of the head shows it (fading out when the finger
 // lifts). Classic: the head keeps turning towards the finger's screen position. Either way a
-// second finger or a double tap asks for boost through `BoostRequested`, which the match director
-// reads. It steers the player's snake, or the preview snake on the settings page.
+// second finger or a double tap asks for boost (`BoostRequested`). Heading and boost go to the
+// steering intent of the player's snake, or of the preview snake on the settings page.
 class SwipeSteering : public Engine::Component {
  public:
   static constexpr float BoostTapWindow = 0.5f;
@@ -40,7 +37,7 @@ class SwipeSteering : public Engine::Component {
   void HandlePlayerDeath();
   void ResetSteering();
 
-  Core::MatchDirector* matchDirector = nullptr;
+  Gameplay::Arena* arena = nullptr;
   Engine::GameObject* directionArrow = nullptr;
   bool classicMode = false;
   float dragRadius = 0.7f;
@@ -59,6 +56,9 @@ class SwipeSteering : public Engine::Component {
  private:
   Gameplay::SnakeActor* SteeredSnake() const;
   void SteerTowards(Gameplay::SnakeActor& snake, Engine::Vector2 position);
+  // Writes the steered snake's intent.
+  void Aim(float heading);
+  void RequestBoost(bool boost);
   void UpdateArrow();
   void SetArrowOpacity(float opacity);
   Engine::Camera* MainCamera();

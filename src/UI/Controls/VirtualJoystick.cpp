@@ -28,8 +28,11 @@ void StopCatchingRays(Engine::RectTransform* rect) {
 }  // namespace
 
 void VirtualJoystick::ResetInput() {
-  StickHeld = false;
-  BoostHeld = false;
+  if (steering) steering->Release();
+}
+
+void VirtualJoystick::HoldBoost(bool held) {
+  if (steering) steering->Boost = held;
 }
 
 void VirtualJoystick::Awake() { ResetInput(); }
@@ -100,13 +103,13 @@ void VirtualJoystick::OnStickDown(int pointerId, Vector2 position) {
     }
     UpdateStick(position);
     if (boostTapTimeLeft > 0) {
-      BoostHeld = true;
+      HoldBoost(true);
     } else {
       boostTapTimeLeft = BoostTapWindow;
     }
   } else if (boostPointerId < 0) {
     boostPointerId = pointerId;
-    BoostHeld = true;
+    HoldBoost(true);
   }
 }
 
@@ -115,15 +118,17 @@ void VirtualJoystick::OnStickDrag(int pointerId, Vector2 position) {
 }
 
 void VirtualJoystick::UpdateStick(Vector2 position) {
-  StickHeld = true;
   const Engine::Canvas* canvas = stickBase ? stickBase->GetCanvas() : nullptr;
   const Vector2 centre = canvas ? canvas->CanvasToScreen(stickBase->Position()) : position;
   const Vector2 offset = position - centre;
   const float length = offset.Magnitude();
-  if (length <= 0) return;
+  if (length <= 0) {
+    // A finger on the stick's centre holds the heading it had.
+    if (steering) steering->HasHeading = true;
+    return;
+  }
   const Vector2 unit = offset / length;
-  StickDirection = unit;
-  StickAngle = std::atan2(unit.y, unit.x) * Engine::Mathf::Rad2Deg;
+  if (steering) steering->Aim(std::atan2(unit.y, unit.x) * Engine::Mathf::Rad2Deg);
   if (!canvas || !stickKnob) return;
   const float w = static_cast<float>(Engine::Screen::Width());
   const float h = static_cast<float>(Engine::Screen::Height());
@@ -135,19 +140,19 @@ void VirtualJoystick::UpdateStick(Vector2 position) {
 void VirtualJoystick::OnStickUp(int pointerId, Vector2) {
   if (pointerId == steerPointerId) {
     steerPointerId = -1;
-    StickHeld = false;
+    if (steering) steering->HasHeading = false;
     SendStickHome();
     ShowStick(false);
-    if (boostPointerId < 0) BoostHeld = false;
+    if (boostPointerId < 0) HoldBoost(false);
   } else if (pointerId == boostPointerId) {
     boostPointerId = -1;
-    BoostHeld = false;
+    HoldBoost(false);
   }
 }
 
-void VirtualJoystick::OnBoostDown() { BoostHeld = true; }
+void VirtualJoystick::OnBoostDown() { HoldBoost(true); }
 
-void VirtualJoystick::OnBoostUp() { BoostHeld = false; }
+void VirtualJoystick::OnBoostUp() { HoldBoost(false); }
 
 void VirtualJoystick::ShowStick(bool shown) {
   if (stickBase) stickBase->GetGameObject().SetActive(shown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gameplay/SteeringIntent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
@@ -14,19 +15,15 @@ class PointerRelay;
 
 // The floating stick: wherever the first finger lands on the screen, the stick's base appears
 // under it and the knob follows the finger; the deflection's angle is the steering heading. A
-// second finger, or a double tap of the first, asks for boost. The results are process-wide so
-// the match director can read them each frame; they are cleared whenever a joystick is created
-// or disabled, so leaving the HUD never leaves steering or boost latched.
+// second finger, or a double tap of the first, asks for boost. Both go to the steering intent of
+// the player's snake; the intent is released whenever a joystick is created or disabled, so
+// leaving the HUD never leaves steering or boost latched.
 class VirtualJoystick : public Engine::Component {
  public:
   static constexpr float BoostTapWindow = 0.5f;
 
-  static inline bool StickHeld = false;
-  static inline Engine::Vector2 StickDirection{1.0f, 0.0f};
-  static inline float StickAngle = 0.0f;
-  static inline bool BoostHeld = false;
-
-  static void ResetInput();
+  // Lets go of the heading and the boost.
+  void ResetInput();
 
   void Awake() override;
   void Start() override;
@@ -40,6 +37,8 @@ class VirtualJoystick : public Engine::Component {
   void OnBoostDown();
   void OnBoostUp();
 
+  // The intent this stick writes; set in the scene.
+  Gameplay::SteeringIntent* steering = nullptr;
   Engine::RectTransform* stickBase = nullptr;
   Engine::RectTransform* stickKnob = nullptr;
   Engine::RectTransform* touchZone = nullptr;
@@ -48,6 +47,7 @@ class VirtualJoystick : public Engine::Component {
   float boostTapTimeLeft = 0.0f;
 
  private:
+  void HoldBoost(bool held);
   void CreateTouchZone();
   void UpdateStick(Engine::Vector2 position);
   void ShowStick(bool shown);

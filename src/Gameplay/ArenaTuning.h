@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-namespace Core {
+namespace Gameplay {
 
 // The remote switches that tune how human the bots look and how alive the arena feels. Every value
 // is read once, on the first access to any of them, and kept for the rest of the run.
@@ -34,4 +34,4 @@ class ArenaTuning {
   static void ResetForTests();
 };
 
-}  // namespace Core
+}  // namespace Gameplay

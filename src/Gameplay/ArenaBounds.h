@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector.h"
 
-namespace Core {
+namespace Gameplay {
 
 // The arena: the square 0..100 x 0..100 in world units.
 struct ArenaBounds {
@@ -25,4 +25,4 @@ struct ArenaBounds {
   }
 };
 
-}  // namespace Core
+}  // namespace Gameplay

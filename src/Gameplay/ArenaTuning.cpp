@@ -1,4 +1,4 @@
-#include "Core/ArenaTuning.h"
+#include "Gameplay/ArenaTuning.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "Services/FirebaseService.h"
 
-namespace Core {
+namespace Gameplay {
 namespace {
 
 using Services::FirebaseService;
@@ -72,4 +72,4 @@ bool ArenaTuning::PreparingArena() { return Values().PreparingArena; }
 
 void ArenaTuning::ResetForTests() { loaded.reset(); }
 
-}  // namespace Core
+}  // namespace Gameplay

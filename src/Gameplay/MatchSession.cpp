@@ -1,0 +1,7 @@
+#include "Gameplay/MatchSession.h"
+
+namespace Gameplay {
+
+MatchSession MatchSession::instance;
+
+}  // namespace Gameplay

@@ -1,0 +1,3 @@
+// Allowed: SDL inside its backend.
+#include <SDL.h>
+#include "engine/core/Vector.h"

@@ -1,0 +1,2 @@
+// Breaks the layers on purpose: the include check must find this file.
+#include "Core/MatchDirector.h"
