@@ -88,7 +88,7 @@ void GameAudio::FollowState() {
 }
 
 void GameAudio::FollowBoost() {
-  const Gameplay::SnakeActor* player = matchDirector ? matchDirector->Player : nullptr;
+  const Gameplay::SnakeActor* player = matchDirector ? matchDirector->Arena.Player : nullptr;
   if (Core::GameFlowController::State() != Core::GameState::Playing || !player || !player->IsBoosting) {
     playerWasBoosting = false;
     return;

@@ -123,7 +123,7 @@ TEST_F(GameFlowOffersTest, TheGameGivenBackByAReviveIsSavedAtOnce) {
   ASSERT_EQ(State(), GameState::Playing);
 
   Engine::SettingsStore onDisk(folder / "settings.json");
-  EXPECT_EQ(onDisk.GetInt(Core::PlayerPrefsKeys::GamesPlayed, -1), 0);
+  EXPECT_EQ(onDisk.GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, -1), 0);
   Engine::PlayerPrefs::UseInMemory();
   std::filesystem::remove_all(folder);
 }

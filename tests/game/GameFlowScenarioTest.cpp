@@ -75,8 +75,8 @@ class GameFlowScenarioTest : public GameSceneFixture {
 // A name typed with a CJK keyboard's spaces only is no name at all.
 TEST_F(GameFlowScenarioTest, ANameOfIdeographicSpacesBecomesTheDefaultName) {
   StartOffline("\u3000\u3000 \u3000");
-  ASSERT_NE(director->Player, nullptr);
-  EXPECT_EQ(director->Player->DisplayName, "Your Name");
+  ASSERT_NE(director->Arena.Player, nullptr);
+  EXPECT_EQ(director->Arena.Player->DisplayName, "Your Name");
 }
 
 TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
