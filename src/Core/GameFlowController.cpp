@@ -12,6 +12,7 @@
 #include "Gameplay/SnakeActor.h"
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
+#include "Services/PlayGamesService.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/ControlScheme.h"
 #include "UI/Controls/ControlSideToggle.h"
@@ -23,6 +24,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -47,6 +50,12 @@ void Fade(Engine::CanvasGroup* group, bool visible) {
   const float step = FadeRate * Time::DeltaTime();
   group->Alpha = std::clamp(group->Alpha + (visible ? step : -step), 0.0f, 1.0f);
   group->Interactable = group->BlocksRaycasts = group->Alpha > 0.0f;
+}
+
+// The notification permission is asked a moment after the main scene starts, if the menu shows.
+Engine::Routine AskPushPermissionSoon(std::weak_ptr<const bool> alive) {
+  co_await Engine::WaitRealSeconds(1.0);
+  if (!alive.expired() && GameFlowController::State() == GameState::Menu) Services::FirebaseService::RequestPushPermissionOnce();
 }
 
 }  // namespace
@@ -77,9 +86,12 @@ void GameFlowController::Awake() {
     if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
   }
   ApplyRemoteConfig();
+  Services::PlayGamesService::Start();
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
 }
+
+void GameFlowController::Start() { GetScene().Routines().Start(AskPushPermissionSoon(Liveness())); }
 
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
@@ -105,6 +117,10 @@ void GameFlowController::HandleCommand(const std::string& command) {
     if (State() == GameState::Playing) CycleControls();
     return;
   }
+  if (command == "OpenHighScores" || command == "OpenAchievements") {
+    if (State() == GameState::Menu) OpenGameServicesScreen(command == "OpenHighScores");
+    return;
+  }
   if (command != "StartMatch" && command != "StartOnlineMatch") {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
     return;
@@ -121,6 +137,21 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = true;
     HandleCommand("StartMatch");
     startingOnlineMatch = false;
+  }
+}
+
+void GameFlowController::OpenGameServicesScreen(bool highScores) {
+  const char* screen = highScores ? "high_scores" : "achievements";
+  auto unavailable = [this, alive = Liveness(), screen](const std::string& message) {
+    if (alive.expired()) return;
+    Services::FirebaseService::LogEvent("play_games_open", {Services::FirebaseService::Text("screen", screen),
+                                                            Services::FirebaseService::Text("result", "unavailable")});
+    Toast(message);
+  };
+  if (highScores) {
+    Services::PlayGamesService::ShowHighScores(unavailable);
+  } else {
+    Services::PlayGamesService::ShowAchievements(unavailable);
   }
 }
 
@@ -224,7 +255,10 @@ void GameFlowController::Update() {
 
 void GameFlowController::UpdateLabels() {
   if (labels.scoreLabel) labels.UpdateScore(CurrentScore());
-  if (State() == GameState::Playing && matchDirector && matchDirector->Arena.Player) Session().matchKills = matchDirector->Arena.Player->Kills;
+  if (State() == GameState::Playing && matchDirector && matchDirector->Arena.Player) {
+    Session().matchKills = matchDirector->Arena.Player->Kills;
+    Services::PlayGamesService::OnScore(CurrentScore());
+  }
   ApplyMatchMode();
   if (!labels.scoreLabel) return;
   labels.PlaceKillsAndRank();
@@ -256,6 +290,7 @@ void GameFlowController::FadePanels() {
 }
 
 void GameFlowController::OnPlayerDied() {
+  Services::PlayGamesService::ReportMatch(FinalScore(), Session().matchKills);
   if (matchDirector) {
     const MatchDirector::Motion motion = matchDirector->ReadMotion();
     PlayerSkillRating::ReportLife(FinalScore(), Session().matchKills, motion.Seconds);
@@ -300,6 +335,7 @@ void GameFlowController::EndMatch() {
 }
 
 void GameFlowController::OnMatchEnded() {
+  Services::FirebaseService::RequestPushPermissionOnce();
   if (lostConnection) {
     lostConnection = false;
     Toast(NoInternetMessage);

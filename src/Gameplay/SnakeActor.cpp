@@ -11,6 +11,7 @@
 #include "Gameplay/SnakeHead.h"
 #include "Gameplay/SnakeSegment.h"
 #include "Gameplay/SnakeSegmentPool.h"
+#include "Services/PlayGamesService.h"
 #include "Utilities/MathUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -234,7 +235,10 @@ void SnakeActor::Translate(float x, float y) {
   }
 }
 
-void SnakeActor::RegisterKill() { Kills += 1; }
+void SnakeActor::RegisterKill() {
+  Kills += 1;
+  if (IsPlayer) Services::PlayGamesService::OnPlayerKill();
+}
 
 void SnakeActor::SetBehaviour(AI::BotBehaviour* newAI) {
   if (ActiveBehaviour) ActiveBehaviour->OnExit();
