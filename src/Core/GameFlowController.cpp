@@ -32,6 +32,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
+#include "platform/ui/SystemOverlay.h"
 
 namespace Core {
 namespace {
@@ -275,7 +276,8 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
-  if (State() != GameState::Menu) return;
+  // A system dialog or the game service's screen takes the key itself.
+  if (State() != GameState::Menu || Platform::SystemOverlay::IsShowing()) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     bigSnakeOffer->Hide();
     BeginMatch(pendingOnline, 0);
