@@ -50,16 +50,23 @@ std::optional<Platform::OpenedNotification> OpenedReminder(const std::string& op
 }  // namespace
 
 void PlatformOptions::AddFlags(CLI::App& app) {
-  app.add_option("--platform", Platform, "Run as this device: android, android:LEVEL (e.g. android:33) or desktop")
-      ->capture_default_str();
+  const char* group = "Notifications and game services";
+  app.add_option("--platform", Platform, "Run as this device: android (the newest level, default), android:LEVEL (e.g. android:33) or desktop")
+      ->type_name("P")
+      ->group(group);
   app.add_option("--game-services", GameServices, "Game service behaviour: ok, unavailable, signed-out, fail-sign-in or cancel-sign-in")
-      ->check(CLI::IsMember({"ok", "unavailable", "signed-out", "fail-sign-in", "cancel-sign-in"}))
-      ->capture_default_str();
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"ok", "unavailable", "signed-out", "fail-sign-in", "cancel-sign-in"}).description(""))
+      ->group(group);
   app.add_option("--open-from", OpenFrom, "Start as if a notification had been tapped: reminder:morning, reminder:evening or push")
-      ->check(CLI::IsMember({"reminder:morning", "reminder:evening", "push"}));
+      ->type_name("WHAT")
+      ->check(CLI::IsMember({"reminder:morning", "reminder:evening", "push"}).description(""))
+      ->group(group);
   app.add_option("--push-message", PushMessage, "Deliver the push message in this JSON file ({\"title\", \"body\", \"data\"})")
-      ->check(CLI::ExistingFile);
-  app.add_flag("--reminders", ListReminders, "List the planned reminders in local time and exit");
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile.description(""))
+      ->group(group);
+  app.add_flag("--reminders", ListReminders, "List the planned reminders in local time and exit")->group(group);
 }
 
 bool PlatformOptions::Apply() const {

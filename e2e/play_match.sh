@@ -6,7 +6,9 @@
 #   play_match.sh GLIMBIO WORK_DIR
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
-start_game "$2" "$1" --bots 10
+# A phone without the notification permission (Android 12): no permission dialog covers the menu
+# after the first match.
+start_game "$2" "$1" --bots 10 --platform android:32
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \

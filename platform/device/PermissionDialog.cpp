@@ -4,7 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "platform/ui/OverlayWidgets.h"
+#include "platform/ui/SystemOverlay.h"
 
 namespace Platform {
 namespace {
@@ -49,12 +51,21 @@ void PermissionDialog::Ask(const std::string& permission, RuntimePermissions::An
   question->SetText(QuestionFor(permission));
   pending = std::move(answer);
   showing = true;
+  SystemOverlay::SetShowing(this, true);
   root->SetActive(true);
 }
+
+// Dismissing the dialog with the back key answers it as not allowed.
+void PermissionDialog::Update() {
+  if (showing && Engine::Input::BackPressed()) Answer(false);
+}
+
+void PermissionDialog::OnDestroy() { SystemOverlay::SetShowing(this, false); }
 
 void PermissionDialog::Answer(bool granted) {
   if (!showing) return;
   showing = false;
+  SystemOverlay::SetShowing(this, false);
   root->SetActive(false);
   // Moved out first: the answer may ask again.
   RuntimePermissions::Answer answer = std::move(pending);

@@ -24,6 +24,8 @@ class PermissionDialog : public Engine::Component {
   // The question the dialog asks for a permission.
   static std::string QuestionFor(const std::string& permission);
 
+  void Update() override;
+  void OnDestroy() override;
   void Ask(const std::string& permission, RuntimePermissions::Answer answer);
   void Answer(bool granted);
   bool IsShowing() const { return showing; }

@@ -7,7 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "platform/ui/OverlayWidgets.h"
+#include "platform/ui/SystemOverlay.h"
 
 namespace Platform {
 namespace {
@@ -43,6 +45,7 @@ GameServicesScreens* GameServicesScreens::Install(Engine::Scene& scene, std::sha
 }
 
 void GameServicesScreens::Update() {
+  if (showing != Screen::None && Engine::Input::BackPressed()) Close();
   if (!service) return;
   if (const Screen asked = service->TakeScreenRequest(); asked != Screen::None) Open(asked);
 }
@@ -93,12 +96,16 @@ void GameServicesScreens::Open(Screen screen) {
     ShowLeaderboards();
   }
   root->SetActive(true);
+  SystemOverlay::SetShowing(this, true);
 }
 
 void GameServicesScreens::Close() {
   showing = Screen::None;
+  SystemOverlay::SetShowing(this, false);
   if (root) root->SetActive(false);
 }
+
+void GameServicesScreens::OnDestroy() { SystemOverlay::SetShowing(this, false); }
 
 void GameServicesScreens::ShowAchievements() {
   const std::vector<AchievementView> achievements = service->Achievements();

@@ -16,7 +16,8 @@ namespace Platform {
 
 // The desktop game service's own screens, drawn over the game: the achievements (name,
 // description, locked or the unlock date) and the leaderboards (best entries, the player's rank).
-// It opens the screen the service was asked for, on the main thread, and closes with its button.
+// It opens the screen the service was asked for, on the main thread, and closes with its button
+// or the back key.
 class GameServicesScreens : public Engine::Component {
  public:
   static GameServicesScreens* Install(Engine::Scene& scene, std::shared_ptr<DesktopGameServices> service);
@@ -24,6 +25,7 @@ class GameServicesScreens : public Engine::Component {
   std::shared_ptr<DesktopGameServices> service;
 
   void Update() override;
+  void OnDestroy() override;
   void Open(DesktopGameServices::Screen screen);
   void Close();
   DesktopGameServices::Screen Showing() const { return showing; }

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -18,7 +20,12 @@ namespace fs = std::filesystem;
 
 std::string Describe(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-std::string Quote(const fs::path& p) { return "\"" + p.string() + "\""; }
+// Appended rather than added: g++ 12 warns falsely (-Wrestrict) on the sum at -O2.
+std::string Quote(const fs::path& p) {
+  std::string quoted = "\"";
+  quoted.append(p.string()).push_back('"');
+  return quoted;
+}
 
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,6 +62,13 @@ bool WriteSynced(const fs::path& file, const std::string& text, std::string& err
   return ok;
 }
 
+// One warning line from its pieces.
+void Warn(std::initializer_list<std::string_view> pieces) {
+  std::string line;
+  for (std::string_view piece : pieces) line.append(piece);
+  Engine::Log::Warning(line);
+}
+
 }  // namespace
 
 JsonFile::JsonFile(std::filesystem::path filePath, std::string areaPrefix)
@@ -88,7 +102,7 @@ bool JsonFile::Save(const nlohmann::json& document) {
   try {
     text = document.dump(2);
   } catch (const nlohmann::json::exception& error) {
-    Engine::Log::Warning(area + "Not saved to " + Quote(path) + ": " + error.what());
+    Warn({area, "Not saved to ", Quote(path), ": ", error.what()});
     return false;
   }
   std::error_code ignored;
@@ -100,7 +114,7 @@ bool JsonFile::Save(const nlohmann::json& document) {
   if (!WriteSynced(temporary, text, error) || ::rename(temporary.c_str(), path.c_str()) != 0) {
     if (error.empty()) error = "cannot rename " + Quote(temporary) + ": " + Describe(errno);
     ::unlink(temporary.c_str());
-    Engine::Log::Warning(area + "Not saved: " + error);
+    Warn({area, "Not saved: ", error});
     return false;
   }
   SyncFolder(folder);
@@ -114,11 +128,10 @@ void JsonFile::MoveAside(const std::string& reason) {
   for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = stem + "-" + std::to_string(n);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     writable = false;
-    Engine::Log::Warning(area + Quote(path) + " " + reason + " and could not be moved aside (" + Describe(errno) +
-                         "); starting empty and not saving over it");
+    Warn({area, Quote(path), " ", reason, " and could not be moved aside (", Describe(errno), "); starting empty and not saving over it"});
     return;
   }
-  Engine::Log::Warning(area + Quote(path) + " " + reason + "; moved it aside to " + Quote(aside) + " and starting empty");
+  Warn({area, Quote(path), " ", reason, "; moved it aside to ", Quote(aside.string()), " and starting empty"});
 }
 
 }  // namespace Platform

@@ -12,6 +12,7 @@
 #include "Services/FirebaseService.h"
 #include "Services/GamesSchedule.h"
 #include "Settings/StoredSettings.h"
+#include "Services/PlayGamesService.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/ControlScheme.h"
 #include "UI/Controls/ControlSideToggle.h"
@@ -25,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
+#include "platform/ui/SystemOverlay.h"
 
 namespace Core {
 namespace {
@@ -66,6 +69,12 @@ void Fade(Engine::CanvasGroup* group, bool visible) {
   group->Interactable = group->BlocksRaycasts = group->Alpha > 0.0f;
 }
 
+// The notification permission is asked a moment after the main scene starts, if the menu shows.
+Engine::Routine AskPushPermissionSoon(std::weak_ptr<const bool> alive) {
+  co_await Engine::WaitRealSeconds(1.0);
+  if (!alive.expired() && GameFlowController::State() == GameState::Menu) Services::FirebaseService::RequestPushPermissionOnce();
+}
+
 }  // namespace
 
 GameFlowController::GameFlowController() = default;
@@ -96,6 +105,7 @@ void GameFlowController::Awake() {
     if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
   }
   ApplyRemoteConfig();
+  Services::PlayGamesService::Start();
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
   if (settingsPanel) settingsPanel->Alpha = 0.0f;
@@ -127,6 +137,8 @@ void GameFlowController::SettingsCommand(bool open) {
   }
 }
 
+void GameFlowController::Start() { GetScene().Routines().Start(AskPushPermissionSoon(Liveness())); }
+
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
   bigSnakeStartScore = FirebaseService::GetInt(FirebaseService::KeyBigSnakeStartScore, bigSnakeStartScore);
@@ -151,6 +163,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     if (State() == GameState::Playing) CycleControls();
   } else if (command == "OpenSettings" || command == "CloseSettings") {
     SettingsCommand(command == "OpenSettings");
+  } else if (command == "OpenHighScores" || command == "OpenAchievements") {
+    if (State() == GameState::Menu) OpenGameServicesScreen(command == "OpenHighScores");
   } else if (command == "StartMatch") {
     if (State() == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
   } else if (command == "StartOnlineMatch") {
@@ -165,6 +179,21 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = false;
   } else {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
+  }
+}
+
+void GameFlowController::OpenGameServicesScreen(bool highScores) {
+  const char* screen = highScores ? "high_scores" : "achievements";
+  auto unavailable = [this, alive = Liveness(), screen](const std::string& message) {
+    if (alive.expired()) return;
+    Services::FirebaseService::LogEvent("play_games_open", {Services::FirebaseService::Text("screen", screen),
+                                                            Services::FirebaseService::Text("result", "unavailable")});
+    Toast(message);
+  };
+  if (highScores) {
+    Services::PlayGamesService::ShowHighScores(unavailable);
+  } else {
+    Services::PlayGamesService::ShowAchievements(unavailable);
   }
 }
 
@@ -274,7 +303,10 @@ void GameFlowController::Update() {
 
 void GameFlowController::UpdateLabels() {
   if (labels.scoreLabel) labels.UpdateScore(CurrentScore());
-  if (State() == GameState::Playing && matchDirector && matchDirector->Arena.Player) Session().matchKills = matchDirector->Arena.Player->Kills;
+  if (State() == GameState::Playing && matchDirector && matchDirector->Arena.Player) {
+    Session().matchKills = matchDirector->Arena.Player->Kills;
+    Services::PlayGamesService::OnScore(CurrentScore());
+  }
   ApplyMatchMode();
   if (!labels.scoreLabel) return;
   labels.PlaceKillsAndRank();
@@ -291,6 +323,8 @@ void GameFlowController::UpdateLabels() {
 }
 
 void GameFlowController::HandleBackKey() {
+  // A system dialog or the game service's screen takes the key itself.
+  if (Platform::SystemOverlay::IsShowing()) return;
   Services::FirebaseService::LogButtonClick("System/Back", Services::AnalyticsTracker::CurrentScreen());
   if (State() == GameState::Settings) {
     SettingsCommand(false);
@@ -313,6 +347,7 @@ void GameFlowController::FadePanels() {
 }
 
 void GameFlowController::OnPlayerDied() {
+  Services::PlayGamesService::ReportMatch(FinalScore(), Session().matchKills);
   if (matchDirector) {
     const MatchDirector::Motion motion = matchDirector->ReadMotion();
     Services::FirebaseService::LogMatchEnd(Session().onlineMatch, FinalScore(), Session().matchKills, Session().revivesUsed,
@@ -365,6 +400,7 @@ void GameFlowController::EndMatch() {
 }
 
 void GameFlowController::OnMatchEnded() {
+  Services::FirebaseService::RequestPushPermissionOnce();
   if (lostConnection) {
     lostConnection = false;
     Toast(NoInternetMessage);

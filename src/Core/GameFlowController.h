@@ -88,6 +88,7 @@ class GameFlowController : public Engine::Component {
   float quitCountdown = -1.0f;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   void HandleCommand(const std::string& command);
@@ -103,6 +104,7 @@ class GameFlowController : public Engine::Component {
  private:
   void ApplyRemoteConfig();
   void StartMatchCommand();
+  void OpenGameServicesScreen(bool highScores);
   bool TryOfferBigSnake(bool online);
   void BeginMatch(bool online, int startScore);
   void ApplyMatchMode();

@@ -12,6 +12,7 @@
 #include "Gameplay/SnakeHead.h"
 #include "Gameplay/SnakeSegment.h"
 #include "Gameplay/SnakeSegmentPool.h"
+#include "Services/PlayGamesService.h"
 #include "Utilities/MathUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -238,6 +239,7 @@ void SnakeActor::Translate(float x, float y) {
 void SnakeActor::RegisterKill() {
   Kills += 1;
   if (IsPlayer) Audio::GameAudio::Play(Audio::Sfx::Kill);
+  if (IsPlayer) Services::PlayGamesService::OnPlayerKill();
 }
 
 void SnakeActor::SetBehaviour(AI::BotBehaviour* newAI) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WindowState.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/notifications/LocalNotifications.h"
 
@@ -109,10 +110,18 @@ std::locale DailyReminders::UserLocale() {
 
 void DailyReminders::Awake() {
   if (!instance) instance = this;
+  // A minimised window is the desktop's "in the background".
+  windowListener = Engine::WindowState::Subscribe([this] {
+    if (Engine::WindowState::IsMinimised() == wasMinimised) return;
+    wasMinimised = Engine::WindowState::IsMinimised();
+    OnApplicationPause(wasMinimised);
+  });
 }
 
 void DailyReminders::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (windowListener != 0) Engine::WindowState::Unsubscribe(windowListener);
+  windowListener = 0;
 }
 
 void DailyReminders::Start() {

@@ -26,7 +26,8 @@ namespace Services {
 // Plans the local reminders that bring the player back: up to one in the morning and one in the
 // evening for today and the next seven days, texts drawn from two fixed lists. Every plan starts by
 // cancelling the previous one, and nothing comes within three hours of now, so a visit always
-// clears the next few hours. It plans when the app starts, goes to the background and quits.
+// clears the next few hours. It plans when the app starts, goes to the background (the window is
+// minimised) and quits.
 // One instance per process, on the object "DailyReminders"; nothing else calls it.
 class DailyReminders : public Engine::Component {
  public:
@@ -76,6 +77,8 @@ class DailyReminders : public Engine::Component {
   void Plan();
 
   static inline DailyReminders* instance = nullptr;
+  int windowListener = 0;
+  bool wasMinimised = false;
 };
 
 }  // namespace Services

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WindowState.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/notifications/LocalNotifications.h"
 
@@ -227,6 +228,12 @@ TEST_F(DailyRemindersTest, ReplanningCancelsTheOldPlanFirst) {
   reminders.OnApplicationPause(true);
   reminders.OnApplicationQuit();
   EXPECT_EQ(notifications->cancels, cancelsBefore + 3);
+  Engine::WindowState::SetMinimised(true);
+  EXPECT_EQ(notifications->cancels, cancelsBefore + 4);
+  Engine::WindowState::SetFocused(false);
+  Engine::WindowState::SetMinimised(false);
+  EXPECT_EQ(notifications->cancels, cancelsBefore + 4) << "coming back plans nothing";
+  Engine::WindowState::Reset();
 }
 
 TEST_F(DailyRemindersTest, DaylightSavingChangeDaysKeepTheWallClockHour) {

@@ -92,4 +92,31 @@ TEST_F(PlatformScreensTest, TheAchievementsAndLeaderboardScreensShowTheProfile) 
   EXPECT_EQ(TextOf("GameServicesCanvas/Sheet/Leaderboards/Board/YourRank"), "Your rank: #" + std::to_string(rank) + "  (150)");
 }
 
+TEST_F(PlatformScreensTest, TheBackKeyClosesThePlatformsScreenInsteadOfQuitting) {
+  Platform::RuntimePermissions permissions(folder / "permissions.json", Platform::DeviceProfile{});
+  Platform::PermissionDialog::Install(runtime->GetScene(), permissions);
+  auto service = std::make_shared<DesktopGameServices>(folder / "game_services.json", Platform::GameServicesCatalog{});
+  Platform::GameServicesScreens::Install(runtime->GetScene(), service);
+  Frames(1);
+
+  service->ShowAchievements();
+  Frames(1);
+  ASSERT_TRUE(Showing("GameServicesCanvas"));
+  PressBack();
+  EXPECT_FALSE(Showing("GameServicesCanvas"));
+  EXPECT_EQ(quitRequests, 0);
+
+  std::vector<bool> answers;
+  permissions.Request(Platform::RuntimePermissions::PostNotifications, [&](bool granted) { answers.push_back(granted); });
+  Frames(1);
+  PressBack();
+  EXPECT_FALSE(Showing("PermissionCanvas"));
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(quitRequests, 0);
+  EXPECT_FALSE(permissions.WouldAsk(Platform::RuntimePermissions::PostNotifications));
+
+  PressBack();
+  EXPECT_EQ(quitRequests, 1) << "with nothing over the menu the key quits again";
+}
+
 }  // namespace

@@ -18,9 +18,9 @@
 #include "engine/render/Screen.h"
 
 // Puts every process-wide value back at its start-up state (the engine's clocks, seeded generators,
-// input, an in-memory settings store, screen and pending main-thread work; the game session; the
-// platform hooks and services: orientation, the service SDK and remote values, game services, the
-// device profile, adverts), so scenario tests do not depend on the ones that ran before them.
+// input, an in-memory settings store and screen; the game session; the platform hooks: orientation,
+// the service SDK and remote values, messaging and game services, the device profile, pending
+// main-thread work, adverts), so scenario tests do not depend on the ones that ran before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# End to end: the game services on the real glimbio in Xvfb. Plays with the mouse as a stick held
+# down and turned slowly round, so the snake spirals out over fresh food, until a life ends with a
+# score of 100 or more (best_score in the settings file); then opens the achievements from the
+# menu's corner button and checks that "First Bite" shows as unlocked (its status line in gold,
+# the profile holding it), and the leaderboards, where the player's rank line shows its score.
+#   game_services.sh GLIMBIO WORK_DIR
+set -euo pipefail
+. "$(dirname "$0")/xvfb_session.sh"
+# Android 12: no notification-permission dialog over the menu between lives.
+start_game "$2" "$1" --bots 0 --platform android:32
+data="$work/data"
+x() { DISPLAY=$display xdotool "$@"; }
+stored() { grep -o "\"$1\": *[0-9]*" "$data/settings.json" 2>/dev/null | grep -o '[0-9]*$' || echo 0; }
+best() { stored best_score; }
+# Share of gold (the service's unlocked colour) pixels in a region WxH+X+Y of a screenshot.
+gold_share() {
+  "$convert" "$work/$1.png" -crop "$2" +repage -fx "(r>0.85 && g>0.65 && g<0.95 && b<0.5) ? 1 : 0" -format "%[fx:mean]" info:
+}
+more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# One match: PLAY (90 canvas units below the centre), then the stick turned round ever slower.
+play_one_life() {
+  x mousemove 640 468 click 1
+  sleep 1.5
+  x mousemove 640 360 mousedown 1
+  local angle=0 step=40 games
+  games=$(stored __A_A_G_)
+  for i in $(seq 400); do
+    angle=$(( (angle + step) % 360 ))
+    read -r dx dy < <(awk -v a="$angle" 'BEGIN { printf "%d %d\n", 640 + 90 * cos(a * 3.14159 / 180), 360 - 90 * sin(a * 3.14159 / 180) }')
+    x mousemove "$dx" "$dy"
+    sleep 0.25
+    [ $((i % 12)) = 0 ] && [ "$step" -gt 6 ] && step=$((step - 2))
+    alive
+    # A death counts a game and saves the settings: the life is over.
+    [ "$(stored __A_A_G_)" != "$games" ] && break
+  done
+  x mouseup 1
+  # Let go, the snake runs straight on into the wall.
+  for _ in $(seq 60); do
+    [ "$(stored __A_A_G_)" != "$games" ] && break
+    sleep 1
+  done
+}
+
+for attempt in 1 2 3; do
+  play_one_life
+  sleep 3  # the death screen runs out into the menu
+  [ "$(best)" -ge 100 ] && break
+  echo "life $attempt ended below 100 ($(best)); again"
+done
+echo "best score $(best)"
+[ "$(best)" -ge 100 ] || { echo "no life reached 100"; exit 1; }
+
+# The achievements button sits in the menu's top-left corner, beside the rotate button.
+x mousemove 149 58 click 1
+sleep 1.5
+alive
+shot achievements
+first=$(gold_share achievements 220x30+750+108)
+second=$(gold_share achievements 220x30+750+164)
+echo "achievements: first row gold $first, second row gold $second"
+more_than "$first" 0.02 || { echo "First Bite is not shown unlocked"; exit 1; }
+more_than "$first" "$second" || { echo "the second row should be locked"; exit 1; }
+grep -q CgkI7Jbq2ZwdEAIQAQ "$data/game_services.json" || { echo "the profile holds no First Bite"; exit 1; }
+
+# Done closes the screen; the high-scores button opens the leaderboards.
+x mousemove 916 43 click 1
+sleep 0.5
+x mousemove 240 58 click 1
+sleep 1.5
+alive
+shot leaderboards
+rank=$(gold_share leaderboards 300x40+322+634)
+echo "leaderboards: rank line gold $rank"
+more_than "$rank" 0.01 || { echo "no rank line with the player's score"; exit 1; }
+grep -q "\"best\": $(best)" "$data/game_services.json" || grep -q '"best"' "$data/game_services.json" || {
+  echo "the profile holds no score"; exit 1; }
+echo "game services: First Bite unlocked, the score on the leaderboard"
