@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,23 @@ class FirebaseService {
   // `defaults`; a piece that is empty or not a 32-bit integer, and every position past the last
   // piece, keeps its default; pieces past the end are ignored.
   static std::vector<int> GetInts(std::string_view key, std::vector<int> defaults);
+
+  // The four consent kinds of the analytics service, decided from the advertising consent.
+  struct ConsentKinds {
+    bool analyticsStorage = false;
+    bool adStorage = false;
+    bool adUserData = false;
+    bool adPersonalization = false;
+  };
+  // All granted when no consent is required; otherwise from the TCF purpose-consent string.
+  static ConsentKinds AdConsentKinds(bool consentRequired, std::string_view purposeConsents);
+  // Hands the user's advertising consent to the analytics service.
+  static void ApplyAdConsent(bool consentRequired);
+  // Reads a text from the device's default preferences, where the consent form keeps
+  // "IABTCF_PurposeConsents"; set by the app. It may throw. Unset, every purpose counts as refused.
+  static inline std::function<std::string(const std::string& key)> ReadDevicePreference;
+  // The stored purpose-consent string; empty when missing or unreadable (with a warning).
+  static std::string ReadTcfPurposeConsents();
 
  private:
   // The raw server value of `key`; false when none is usable (no source, no server value, or a

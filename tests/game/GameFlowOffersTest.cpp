@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Ads/AdsManager.h"
+#include "AdsRig.h"
 #include "Core/PlayerPrefsKeys.h"
 #include "GameSceneFixture.h"
 #include "UI/ContinueOfferPanel.h"
@@ -15,33 +17,42 @@ namespace {
 using Core::GameFlowController;
 using Core::GameState;
 
-// A rewarded advert that is always ready; a shown one finishes when the test says so.
-class FakeAds : public Ads::AdsManager {
- public:
-  bool IsRewardedReady() const override { return ready; }
-  bool ShowRewarded(std::function<void(bool)> onFinished, const std::string& placement) override {
-    pending = std::move(onFinished);
-    placements.push_back(placement);
-    return true;
-  }
-  bool ShowInterstitial(const std::string&) override { return false; }
-
-  void Finish(bool rewarded) {
-    auto finished = std::move(pending);
-    pending = nullptr;
-    ASSERT_TRUE(finished);
-    finished(rewarded);
-  }
-
-  bool ready = true;
-  std::function<void(bool)> pending;
-  std::vector<std::string> placements;
-};
-
 class GameFlowOffersTest : public GameSceneFixture {
  protected:
-  GameFlowOffersTest() { Ads::AdsManager::Instance = &ads; }
-  ~GameFlowOffersTest() override { Ads::AdsManager::Instance = nullptr; }
+  GameFlowOffersTest() : consent(devicePreferences, InstantConsent()) {
+    Engine::Log::SetSink([this](Engine::Log::Level, std::string_view line) {
+      if (line.starts_with("[Ads] ad_show rewarded ")) placements.emplace_back(line.substr(23));
+    });
+    ads = runtime->GetScene().CreateObject("Ads")->AddComponent<Ads::AdsManager>(network, consent);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ads->IsRewardedReady() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      Frames(1);
+    }
+    EXPECT_TRUE(ads->IsRewardedReady());
+  }
+  ~GameFlowOffersTest() override {
+    runtime.reset();  // the manager goes before the ad network it uses
+    Engine::Log::SetSink(nullptr);
+  }
+
+  // Closes the rewarded advert on screen, after its reward when `watched`, and runs frames until
+  // the game has heard the result.
+  void Finish(bool watched) {
+    ASSERT_TRUE(ads->IsFullScreenAdShowing());
+    Platform::AdStage stage;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      network.Snapshot(stage);
+    } while ((!stage.fullScreen.showing || (watched && !stage.fullScreen.rewardEarned)) && std::chrono::steady_clock::now() < limit);
+    network.CloseFullScreen();
+    while (ads->IsFullScreenAdShowing() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      Frames(1);
+    }
+    ASSERT_FALSE(ads->IsFullScreenAdShowing());
+  }
 
   UI::ContinueOfferPanel& ContinueOffer() const { return *game.Interface.ContinuePopup; }
   UI::ContinueOfferPanel& BigSnakeOffer() const { return *game.Interface.BigSnakeOffer; }
@@ -61,7 +72,11 @@ class GameFlowOffersTest : public GameSceneFixture {
 
   int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Core::PlayerPrefsKeys::GamesPlayed, 0); }
 
-  FakeAds ads;
+  std::shared_ptr<Engine::SettingsStore> devicePreferences = std::make_shared<Engine::SettingsStore>();
+  Platform::SimulatedAdNetwork network{InstantAdNetwork()};
+  Platform::SimulatedConsentSdk consent;
+  Ads::AdsManager* ads = nullptr;
+  std::vector<std::string> placements;
 };
 
 TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
@@ -84,11 +99,11 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   EXPECT_EQ(TextOf("Canvas/ContinuePopup/Countdown"), "3");
   EXPECT_EQ(State(), GameState::Dead);
   Click("Canvas/ContinuePopup/WatchButton");
-  ASSERT_TRUE(ads.pending);
-  EXPECT_EQ(ads.placements.back(), "revive");
+  ASSERT_TRUE(ads->IsFullScreenAdShowing());
+  EXPECT_EQ(placements.back(), "revive");
   Seconds(4.0f);
   EXPECT_EQ(State(), GameState::Dead);
-  ads.Finish(true);
+  Finish(true);
   Frames(1);
 
   EXPECT_EQ(State(), GameState::Playing);
@@ -122,7 +137,7 @@ TEST_F(GameFlowOffersTest, AnUnwatchedAdvertEndsTheMatch) {
   StartNormalMatch();
   KillPlayer();
   Click("Canvas/ContinuePopup/WatchButton");
-  ads.Finish(false);
+  Finish(false);
   Frames(2);
   EXPECT_EQ(State(), GameState::Menu);
   EXPECT_EQ(director->Player, nullptr);
@@ -135,7 +150,7 @@ TEST_F(GameFlowOffersTest, AFourthDeathOffersNoContinue) {
     ASSERT_TRUE(ContinueOffer().IsOpen()) << "death " << revive + 1;
     EXPECT_EQ(TextOf("Canvas/ContinuePopup/RevivesLeft"), revive == 2 ? "Last revive!" : "Revives left: " + std::to_string(3 - revive));
     Click("Canvas/ContinuePopup/WatchButton");
-    ads.Finish(true);
+    Finish(true);
     Frames(1);
     ASSERT_EQ(State(), GameState::Playing);
   }
@@ -161,8 +176,8 @@ TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
   EXPECT_EQ(State(), GameState::Menu);
 
   Click("Canvas/BigSnakeOffer/WatchButton");
-  EXPECT_EQ(ads.placements.back(), "big_snake");
-  ads.Finish(true);
+  EXPECT_EQ(placements.back(), "big_snake");
+  Finish(true);
   ASSERT_EQ(State(), GameState::Playing);
   EXPECT_FALSE(BigSnakeOffer().IsOpen());
   ASSERT_NE(director->Player, nullptr);

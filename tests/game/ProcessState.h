@@ -41,5 +41,8 @@ inline void ResetProcessState() {
   Services::FirebaseService::SetRemoteSource(nullptr);
   Core::ArenaTuning::ResetForTests();
   Ads::AdsManager::Instance = nullptr;
+  Ads::AdsManager::suppressAppOpenUntilTicks = 0;
+  Ads::AdsManager::UtcNowTicks = &Ads::AdsManager::SystemUtcTicks;
+  Ads::AdsManager::ResetPlacementCache();
   Utilities::RenderQuality::ResetStatics();
 }
