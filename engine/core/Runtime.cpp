@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -17,6 +18,7 @@ Scene& Runtime::ResetScene() {
 
 void Runtime::Frame() {
   Time::Advance(backend->BeginFrame());
+  MainThreadQueue::Drain();
   scene->StartPending();
   scene->UpdateAll();
   scene->Routines().Step();

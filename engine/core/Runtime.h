@@ -9,7 +9,8 @@
 namespace Engine {
 
 // Runs frames of one scene on a backend. One frame, in this order:
-//   1. the backend reports input and the frame time; the clocks advance;
+//   1. the backend reports input and the frame time; the clocks advance; work posted to the
+//      MainThreadQueue runs;
 //   2. Start for components that have not started yet;
 //   3. Update for every active component;
 //   4. routines whose wait is over resume;

@@ -1,6 +1,7 @@
 // The advertising consent handed to the analytics service, read from the TCF v2 purpose-consent
 // string the consent form stores on the device.
 #include <exception>
+#include <stdexcept>
 
 #include "Services/FirebaseService.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@
 namespace Services {
 namespace {
 
+// TCF v2 purposes: store or access information on a device; create and use a personalised ads
+// profile; measure ad performance.
 constexpr int PurposeStoreAccess = 1;
 constexpr int PurposeCreateAdsProfile = 3;
 constexpr int PurposeUseAdsProfile = 4;
@@ -19,7 +22,7 @@ bool Consented(std::string_view purposes, int purpose) {
 
 }  // namespace
 
-FirebaseService::ConsentKinds FirebaseService::AdConsentKinds(bool consentRequired, std::string_view purposes) {
+Platform::ConsentSettings FirebaseService::AdConsentKinds(bool consentRequired, std::string_view purposes) {
   if (!consentRequired) return {true, true, true, true};
   const bool storage = Consented(purposes, PurposeStoreAccess);
   return {storage, storage, storage && Consented(purposes, PurposeMeasureAds),
@@ -37,11 +40,14 @@ std::string FirebaseService::ReadTcfPurposeConsents() {
 }
 
 void FirebaseService::ApplyAdConsent(bool consentRequired) {
-  const ConsentKinds kinds = AdConsentKinds(consentRequired, consentRequired ? ReadTcfPurposeConsents() : std::string());
-  Engine::Log::Info(std::string("[Firebase] Consent: analytics ") + (kinds.analyticsStorage ? "granted" : "denied") +
-                    ", ad storage " + (kinds.adStorage ? "granted" : "denied") + ", ad user data " +
-                    (kinds.adUserData ? "granted" : "denied") + ", ad personalization " +
-                    (kinds.adPersonalization ? "granted" : "denied"));
+  Platform::ServiceSdk* sdk = Sdk();
+  if (!sdk) return;
+  const Platform::ConsentSettings kinds = AdConsentKinds(consentRequired, consentRequired ? ReadTcfPurposeConsents() : std::string());
+  try {
+    sdk->SetConsent(kinds);
+  } catch (const std::exception& e) {
+    Engine::Log::Warning(std::string("[Firebase] SetConsent failed: ") + e.what());
+  }
 }
 
 }  // namespace Services

@@ -33,8 +33,8 @@ TEST_F(AdsFullScreenTest, InterstitialFreezesTheGameAndIsPacedAfterItCloses) {
   rig.CloseShownAdvert(false);
   ASSERT_TRUE(rig.FramesUntil([&] { return !ads.IsFullScreenAdShowing(); }));
   EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
-  EXPECT_EQ(rig.Count("ad_show interstitial match_end"), 1);
-  EXPECT_EQ(rig.Count("ad_closed interstitial match_end"), 1);
+  EXPECT_EQ(rig.Events("ad_show", {{"ad_format", "interstitial"}, {"placement", "match_end"}}), 1);
+  EXPECT_EQ(rig.Events("ad_closed", {{"ad_format", "interstitial"}, {"placement", "match_end"}}), 1);
 
   // The next interstitial has loaded, but the gap of 30 s of real time holds it back.
   rig.Settle();
@@ -76,7 +76,7 @@ TEST_F(AdsFullScreenTest, RewardedPaysOnlyWhenWatchedToTheEndAndAfterTheGameResu
     EXPECT_EQ(earned, c.expected);
     EXPECT_EQ(timeScaleAtCallback, 0.5f);
   }
-  EXPECT_EQ(rig.Count("ad_reward_earned revive"), 1);
+  EXPECT_EQ(rig.Events("ad_reward_earned", {{"placement", "revive"}}), 1);
 }
 
 TEST_F(AdsFullScreenTest, NothingIsShownWhileNothingHasLoaded) {
@@ -109,7 +109,7 @@ TEST_F(AdsFullScreenTest, FailedLoadsBackOffAndReportOncePerRunOfFailures) {
     rig.Frame(0.05);
     ASSERT_TRUE(rig.FramesUntil([&] { return rig.Count(warning) == before + 1; }));
   }
-  EXPECT_EQ(rig.Count("ad_load_failed interstitial"), 1);
+  EXPECT_EQ(rig.Events("ad_load_failed", {{"ad_format", "interstitial"}}), 1);
 
   // The 32 s retry succeeds; a later failure starts a new run, reported again, waiting 2 s.
   rig.network.SetConfig(InstantAdNetwork());
@@ -117,7 +117,7 @@ TEST_F(AdsFullScreenTest, FailedLoadsBackOffAndReportOncePerRunOfFailures) {
   ASSERT_TRUE(rig.FramesUntil([&] { return ads.ShowInterstitial("match_end"); }));
   rig.network.SetConfig(failing);
   rig.CloseShownAdvert(false);
-  ASSERT_TRUE(rig.FramesUntil([&] { return rig.Count("ad_load_failed interstitial") == 2; }));
+  ASSERT_TRUE(rig.FramesUntil([&] { return rig.Events("ad_load_failed", {{"ad_format", "interstitial"}}) == 2; }));
   const int before = rig.Count(warning);
   rig.Frame(2.0);
   ASSERT_TRUE(rig.FramesUntil([&] { return rig.Count(warning) == before + 1; }));
@@ -165,7 +165,7 @@ TEST_F(AdsFullScreenTest, AppOpenOnReturnSkipsAdClicksAndTheGamesOwnScreens) {
   seconds(20);
   EXPECT_FALSE(tripAway(3600));
   EXPECT_TRUE(tripAway(60));
-  EXPECT_EQ(rig.Count("ad_show app_open resume"), 1);
+  EXPECT_EQ(rig.Events("ad_show", {{"ad_format", "app_open"}, {"placement", "resume"}}), 1);
 
   // An app-open advert older than 4 hours is replaced, not shown.
   seconds(4 * 3600 + 1);
@@ -195,7 +195,7 @@ TEST_F(AdsFullScreenTest, SplashFollowsItsRemoteSettingsAndShowsAtMostOnce) {
     EXPECT_EQ(ads.ShowSplashInterstitial(), c.shown);
     EXPECT_FALSE(ads.IsSplashInterstitialLoading());
     if (c.shown) {
-      EXPECT_EQ(rig.Count(std::string("ad_show ") + c.format + " splash"), 1);
+      EXPECT_EQ(rig.Events("ad_show", {{"ad_format", c.format}, {"placement", "splash"}}), 1);
       rig.CloseShownAdvert(false);
       ASSERT_TRUE(rig.FramesUntil([&] { return !ads.IsFullScreenAdShowing(); }));
       rig.Frame(60);

@@ -13,7 +13,9 @@
 
 #include "Ads/AdUnitIds.h"
 #include "Ads/AdsManager.h"
+#include "FakeServiceSdk.h"
 #include "ProcessState.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -25,7 +27,8 @@
 // The ads manager on a bare scene with the real ad network and consent stand-ins, set to answer at
 // once and to fill every request. Engine time moves only when a test says so: `Frame(seconds)`
 // advances it and runs one frame; `FramesUntil` runs frames that take no engine time while the
-// stand-ins answer on their threads. Every log line is kept.
+// stand-ins answer on their threads. Every log line is kept, and analytics events reach a fake
+// service SDK.
 inline Platform::AdNetworkConfig InstantAdNetwork() {
   Platform::AdNetworkConfig config;
   config.latencySeconds = 0;
@@ -55,6 +58,9 @@ class AdsRig {
       std::lock_guard lock(linesMutex);
       lines.emplace_back(line);
     });
+    Services::FirebaseService::InstallSdk(services);
+    Services::FirebaseService::InitializeAsync();
+    Engine::MainThreadQueue::Drain();
   }
   ~AdsRig() {
     scene.reset();
@@ -99,6 +105,19 @@ class AdsRig {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
   }
 
+  // Events named `name` whose text parameters include every given (name, value) pair.
+  int Events(const std::string& name, std::vector<std::pair<std::string, std::string>> having = {}) const {
+    return static_cast<int>(std::count_if(services->Events.begin(), services->Events.end(), [&](const FakeServiceSdk::Event& e) {
+      if (e.Name != name) return false;
+      return std::all_of(having.begin(), having.end(), [&](const auto& wanted) {
+        return std::any_of(e.Parameters.begin(), e.Parameters.end(), [&](const Platform::EventParameter& p) {
+          const auto* text = std::get_if<std::string>(&p.Value);
+          return p.Name == wanted.first && text && *text == wanted.second;
+        });
+      });
+    }));
+  }
+
   // Waits until the stage shows a full-screen advert, then closes it (after its reward if `watch`).
   void CloseShownAdvert(bool watch) {
     Platform::AdStage stage;
@@ -109,6 +128,7 @@ class AdsRig {
     network.CloseFullScreen();
   }
 
+  std::shared_ptr<FakeServiceSdk> services = std::make_shared<FakeServiceSdk>();
   std::shared_ptr<Engine::SettingsStore> preferences;
   Platform::SimulatedAdNetwork network;
   Platform::SimulatedConsentSdk consent;

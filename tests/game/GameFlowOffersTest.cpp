@@ -20,20 +20,14 @@ using Core::GameState;
 class GameFlowOffersTest : public GameSceneFixture {
  protected:
   GameFlowOffersTest() : consent(devicePreferences, InstantConsent()) {
-    Engine::Log::SetSink([this](Engine::Log::Level, std::string_view line) {
-      if (line.starts_with("[Ads] ad_show rewarded ")) placements.emplace_back(line.substr(23));
-    });
+    Services::FirebaseService::InstallSdk(services);
+    Services::FirebaseService::InitializeAsync();
+    Engine::MainThreadQueue::Drain();
     ads = runtime->GetScene().CreateObject("Ads")->AddComponent<Ads::AdsManager>(network, consent);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!ads->IsRewardedReady() && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      Frames(1);
-    }
-    EXPECT_TRUE(ads->IsRewardedReady());
+    AwaitRewarded();
   }
   ~GameFlowOffersTest() override {
     runtime.reset();  // the manager goes before the ad network it uses
-    Engine::Log::SetSink(nullptr);
   }
 
   // Closes the rewarded advert on screen, after its reward when `watched`, and runs frames until
@@ -52,6 +46,18 @@ class GameFlowOffersTest : public GameSceneFixture {
       Frames(1);
     }
     ASSERT_FALSE(ads->IsFullScreenAdShowing());
+    AwaitRewarded();
+  }
+
+  // Lets the manager take in the ad network's answers, without moving the arena on, until the
+  // next rewarded advert is ready.
+  void AwaitRewarded() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ads->IsRewardedReady() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      ads->Update();
+    }
+    ASSERT_TRUE(ads->IsRewardedReady());
   }
 
   UI::ContinueOfferPanel& ContinueOffer() const { return *game.Interface.ContinuePopup; }
@@ -76,7 +82,20 @@ class GameFlowOffersTest : public GameSceneFixture {
   Platform::SimulatedAdNetwork network{InstantAdNetwork()};
   Platform::SimulatedConsentSdk consent;
   Ads::AdsManager* ads = nullptr;
-  std::vector<std::string> placements;
+  std::shared_ptr<FakeServiceSdk> services = std::make_shared<FakeServiceSdk>();
+
+  // The placement of the last rewarded advert shown.
+  std::string LastRewardedPlacement() const {
+    for (auto e = services->Events.rbegin(); e != services->Events.rend(); ++e) {
+      if (e->Name != "ad_show") continue;
+      std::string format, placement;
+      for (const Platform::EventParameter& p : e->Parameters) {
+        if (const auto* text = std::get_if<std::string>(&p.Value)) (p.Name == "ad_format" ? format : placement) = *text;
+      }
+      if (format == "rewarded") return placement;
+    }
+    return {};
+  }
 };
 
 TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
@@ -100,7 +119,7 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   EXPECT_EQ(State(), GameState::Dead);
   Click("Canvas/ContinuePopup/WatchButton");
   ASSERT_TRUE(ads->IsFullScreenAdShowing());
-  EXPECT_EQ(placements.back(), "revive");
+  EXPECT_EQ(LastRewardedPlacement(), "revive");
   Seconds(4.0f);
   EXPECT_EQ(State(), GameState::Dead);
   Finish(true);
@@ -176,7 +195,7 @@ TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
   EXPECT_EQ(State(), GameState::Menu);
 
   Click("Canvas/BigSnakeOffer/WatchButton");
-  EXPECT_EQ(placements.back(), "big_snake");
+  EXPECT_EQ(LastRewardedPlacement(), "big_snake");
   Finish(true);
   ASSERT_EQ(State(), GameState::Playing);
   EXPECT_FALSE(BigSnakeOffer().IsOpen());

@@ -11,6 +11,7 @@
 #include "Utilities/RenderQuality.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/core/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -19,8 +20,9 @@
 
 // Puts every process-wide value the game keeps back at its start-up state (clocks, the seeded
 // generators, input, an in-memory settings store, the flow state, the view box, the stick, the
-// orientation hooks, remote values, the tuning switches, adverts, the quality switch), so scenario
-// tests do not depend on the ones that ran before them.
+// orientation hooks, the service SDK and remote values, pending main-thread work, the tuning
+// switches, adverts, the quality switch), so scenario tests do not depend on the ones that ran
+// before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();
@@ -38,7 +40,8 @@ inline void ResetProcessState() {
   UI::OrientationController::RequestWindowSize = nullptr;
   UI::OrientationController::BannerSpaceSource = nullptr;
   UI::OrientationController::LogSettingChange = nullptr;
-  Services::FirebaseService::SetRemoteSource(nullptr);
+  Services::FirebaseService::ResetForTests();
+  Engine::MainThreadQueue::Clear();
   Core::ArenaTuning::ResetForTests();
   Ads::AdsManager::Instance = nullptr;
   Ads::AdsManager::suppressAppOpenUntilTicks = 0;

@@ -1,0 +1,82 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace Platform {
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+void InitialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* target) {
+  auto& body = *static_cast<std::string*>(target);
+  const size_t bytes = size * count;
+  if (body.size() + bytes > HttpClient::MaxBodyBytes) return 0;  // curl then fails the transfer
+  body.append(data, bytes);
+  return bytes;
+}
+
+HttpClient::Response Perform(const std::string& url, const std::string* postBody, const std::string& contentType,
+                             std::chrono::milliseconds timeout) {
+  InitialiseOnce();
+  HttpClient::Response response;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    response.Error = "no HTTP client";
+    return response;
+  }
+  std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: safe on worker threads
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
+  if (postBody) {
+    headers.reset(curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str()));
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+  }
+  const CURLcode result = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.Status);
+  if (result != CURLE_OK) {
+    response.Error = result == CURLE_WRITE_ERROR ? "answer larger than 1 MB" : curl_easy_strerror(result);
+    response.Body.clear();
+  } else if (response.Status < 200 || response.Status > 299) {
+    response.Error = "HTTP " + std::to_string(response.Status);
+  } else {
+    response.Ok = true;
+  }
+  return response;
+}
+
+}  // namespace
+
+HttpClient::Response HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout) {
+  return Perform(url, nullptr, {}, timeout);
+}
+
+HttpClient::Response HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
+                                      std::chrono::milliseconds timeout) {
+  return Perform(url, &body, contentType, timeout);
+}
+
+}  // namespace Platform
