@@ -39,7 +39,11 @@ void SdkThreads::Work() {
     std::function<void()> run = std::move(const_cast<Task&>(tasks.top()).run);
     tasks.pop();
     lock.unlock();
-    run();
+    try {
+      run();
+    } catch (...) {
+      // A callback that throws must not take the SDK's thread down; the SDK carries on.
+    }
     lock.lock();
   }
 }

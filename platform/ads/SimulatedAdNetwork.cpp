@@ -47,8 +47,11 @@ struct SimulatedAdNetwork::Shared {
   bool focused = true;
   bool inBackground = false;
   std::uint64_t focusChanges = 0;
-  // Last, so that it is destroyed first: its threads are joined while everything above still lives.
+  // Last, so that they are destroyed first: their threads are joined while everything above still
+  // lives. Loads are answered by several threads; what happens to a shown advert and to the app
+  // is told in order, by one.
   SdkThreads threads{3};
+  SdkThreads events{1};
 
   // The answer to one request, decided under the lock: an error or none, and when it comes.
   std::optional<AdError> Decide(const std::string& adUnitId, double& delaySeconds, int& creative);
@@ -120,7 +123,7 @@ void SimulatedFullScreenAd::Show(std::function<void()> onReward) {
     std::lock_guard lock(mutex);
     if (destroyed) return;
     if (shown) {
-      shared->threads.Post(0, [self] { self->FireShowFailed({AdError::AlreadyUsed, "The ad has already been shown."}); });
+      shared->events.Post(0, [self] { self->FireShowFailed({AdError::AlreadyUsed, "The ad has already been shown."}); });
       return;
     }
     shown = true;
@@ -129,7 +132,7 @@ void SimulatedFullScreenAd::Show(std::function<void()> onReward) {
   SimulatedAdNetwork::Shared* net = shared.get();
   std::lock_guard lock(net->mutex);
   if (net->showing) {
-    net->threads.Post(0, [self] { self->FireShowFailed({AdError::InternalError, "Another full-screen ad is already showing."}); });
+    net->events.Post(0, [self] { self->FireShowFailed({AdError::InternalError, "Another full-screen ad is already showing."}); });
     return;
   }
   net->showing = self;
@@ -138,12 +141,12 @@ void SimulatedFullScreenAd::Show(std::function<void()> onReward) {
   net->shownAt = Clock::now();
   net->showingRewardEarned = false;
   const AdValue revenue = net->SimulatedRevenue(format, false);
-  net->threads.Post(PaidAfterSeconds, [self, revenue] { self->FirePaid(revenue); });
+  net->events.Post(PaidAfterSeconds, [self, revenue] { self->FirePaid(revenue); });
   if (format == FullScreenFormat::Rewarded) {
-    net->threads.Post(net->config.rewardSeconds, [net, self] {
+    net->events.Post(net->config.rewardSeconds, [net, self] {
       {
         std::lock_guard lock(net->mutex);
-        if (net->showing != self) return;
+        if (net->showing != self || net->showingRewardEarned) return;
         net->showingRewardEarned = true;
       }
       self->FireReward();
@@ -262,7 +265,7 @@ void SimulatedBanner::Show() {
     revenue = shared->SimulatedRevenue(FullScreenFormat::Interstitial, true);
   }
   std::shared_ptr<SimulatedBanner> self = shared_from_this();
-  shared->threads.Post(PaidAfterSeconds, [self, revenue] { Call(self->Take().onPaid, revenue); });
+  shared->events.Post(PaidAfterSeconds, [self, revenue] { Call(self->Take().onPaid, revenue); });
 }
 
 }  // namespace
@@ -301,7 +304,7 @@ AdValue SimulatedAdNetwork::Shared::SimulatedRevenue(FullScreenFormat format, bo
 }
 
 void SimulatedAdNetwork::Shared::NotifyAppState(bool foreground) {
-  threads.Post(0, [this, foreground] {
+  events.Post(0, [this, foreground] {
     std::function<void(bool)> listener;
     {
       std::lock_guard lock(mutex);
@@ -411,15 +414,22 @@ void SimulatedAdNetwork::Snapshot(AdStage& stage) const {
 
 void SimulatedAdNetwork::CloseFullScreen() {
   std::shared_ptr<SimulatedFullScreenAd> closed;
+  bool rewardNow = false;
   {
     std::lock_guard lock(shared->mutex);
     if (!shared->showing) return;
+    const double shownFor = SecondsSince(shared->shownAt);
     const bool rewarded = shared->showingFormat == FullScreenFormat::Rewarded;
-    if (!rewarded && SecondsSince(shared->shownAt) < shared->config.closeAfterSeconds) return;
+    if (!rewarded && shownFor < shared->config.closeAfterSeconds) return;
+    // Watched to the end but closed before the reward was told: it is told first.
+    rewardNow = rewarded && shownFor >= shared->config.rewardSeconds && !shared->showingRewardEarned;
     closed = std::move(shared->showing);
     shared->showing = nullptr;
   }
-  shared->threads.Post(0, [closed] { closed->FireClosed(); });
+  shared->events.Post(0, [closed, rewardNow] {
+    if (rewardNow) closed->FireReward();
+    closed->FireClosed();
+  });
 }
 
 void SimulatedAdNetwork::ClickFullScreen() {
@@ -428,7 +438,7 @@ void SimulatedAdNetwork::ClickFullScreen() {
     std::lock_guard lock(shared->mutex);
     clicked = shared->showing;
   }
-  if (clicked) shared->threads.Post(0, [clicked] { clicked->FireClicked(); });
+  if (clicked) shared->events.Post(0, [clicked] { clicked->FireClicked(); });
 }
 
 void SimulatedAdNetwork::ClickBanner(int index) {
@@ -446,7 +456,7 @@ void SimulatedAdNetwork::ClickBanner(int index) {
       }
     }
   }
-  if (clicked) shared->threads.Post(0, [clicked] { clicked->FireClicked(); });
+  if (clicked) shared->events.Post(0, [clicked] { clicked->FireClicked(); });
 }
 
 void SimulatedAdNetwork::WindowFocusChanged(bool focused, bool minimised) {
@@ -467,7 +477,7 @@ void SimulatedAdNetwork::WindowFocusChanged(bool focused, bool minimised) {
     return;
   }
   Shared* net = shared.get();
-  net->threads.Post(net->config.backgroundAfterSeconds, [net, change] {
+  net->events.Post(net->config.backgroundAfterSeconds, [net, change] {
     std::lock_guard lock(net->mutex);
     if (net->focusChanges != change || net->focused || net->inBackground) return;
     net->inBackground = true;
