@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Ads/DesktopAds.h"
 #include "Core/MatchDirector.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
@@ -45,6 +46,8 @@ struct Options {
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string ads;
+  std::string consent;
 };
 
 double Median(std::vector<double>& values) {
@@ -102,6 +105,10 @@ int RunWindow(const Options& options, int width, int height) {
     }
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
   }
+  std::unique_ptr<Ads::DesktopAds> ads;  // outlives the runtime, whose scene holds its manager
+  window.FocusChanged = [&ads](bool focused, bool minimised) {
+    if (ads) ads->WindowFocusChanged(focused, minimised);
+  };
   auto backend = Engine::SdlBackend::Create(window);
   if (!backend) {
     std::fprintf(stderr, "glimbio: no window could be opened; try --headless\n");
@@ -114,9 +121,19 @@ int RunWindow(const Options& options, int width, int height) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
+    auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
+    // First in the scene, so that the SDKs' answers are taken in before anything else each frame.
+    if (options.screenshot.empty()) {
+      std::string error;
+      ads = Ads::DesktopAds::Start(runtime.GetScene(), {Engine::Application::PersistentDataPath(), options.ads, options.consent, options.offline},
+                                   [device] { return device->IsInternetReachable(); }, error);
+      if (!ads) {
+        std::fprintf(stderr, "glimbio: --ads/--consent: %s\n", error.c_str());
+        return 2;
+      }
+    }
     Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
     if (options.bots >= 0) game.Arena.Director->onlineBotCount = game.Arena.Director->offlineBotCount = options.bots;
-    auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
@@ -156,6 +173,8 @@ int main(int argc, char** argv) {
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
   app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
   app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
+  app.add_option("--ads", options.ads, "Simulated ad network: fill=0..1,latency=S,failure=none|no_fill|network|timeout,reward=S,close=S");
+  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1");
   app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
   CLI11_PARSE(app, argc, argv);
 

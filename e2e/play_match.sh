@@ -6,7 +6,7 @@
 #   play_match.sh GLIMBIO WORK_DIR
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
-start_game "$2" "$1" --bots 10
+start_game "$2" "$1" --bots 10 --consent required=0 --ads fill=0
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \

@@ -112,11 +112,13 @@ struct SdlBackend::Parts {
   Clock::time_point nextFrame = lastFrame;
 
   bool mouseHeld = false;
+  std::function<void(bool focused, bool minimised)> focusChanged;
   Vector2 mousePosition;
   std::vector<Finger> fingers;
 };
 
 bool SdlBackend::Parts::Open(const Options& options) {
+  focusChanged = options.FocusChanged;
   if (!libraries.Ready()) {
     Log::Warning(std::string("[SDL] cannot start SDL: ") + SDL_GetError());
     return false;
@@ -246,6 +248,9 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+      if (focusChanged && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true, false);
+      if (focusChanged && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false, false);
+      if (focusChanged && event.window.event == SDL_WINDOWEVENT_MINIMIZED) focusChanged(false, true);
       // The button may come up outside the window, where its release is never reported.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld) {
         mouseHeld = false;

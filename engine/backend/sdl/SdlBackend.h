@@ -53,6 +53,9 @@ class SdlBackend : public Backend {
     // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the
     // executable, else in the source tree.
     std::filesystem::path FontFile;
+    // Told when the window gains or loses the focus or is minimised (the desktop's way of sending
+    // an app to the background).
+    std::function<void(bool focused, bool minimised)> FocusChanged;
   };
 
   // The backend, or null (with a warning in the log) when SDL cannot open a window or renderer.
