@@ -138,6 +138,33 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   EXPECT_EQ(flow->Labels().killsLabel->GetText(), "Kills : 2");
 }
 
+TEST_F(GameFlowOffersTest, AnOpenOfferCarriesTheSquareBannerAndReportsWhatThePlayerDid) {
+  StartNormalMatch();
+  KillPlayer();
+  ASSERT_TRUE(ContinueOffer().IsOpen());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!ads->SquareBannerShowing() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    ads->Update();
+  }
+  EXPECT_TRUE(ads->SquareBannerShowing());
+  Click("Canvas/ContinuePopup/WatchButton");
+  Finish(false);
+  Frames(2);
+  EXPECT_FALSE(ads->SquarePopupOpen());
+  const auto offers = [&](const std::string& action) {
+    return std::count_if(services->Events.begin(), services->Events.end(), [&](const FakeServiceSdk::Event& e) {
+      return e.Name == "ad_offer" && std::any_of(e.Parameters.begin(), e.Parameters.end(), [&](const Platform::EventParameter& p) {
+               const auto* text = std::get_if<std::string>(&p.Value);
+               return p.Name == "action" && text && *text == action;
+             });
+    });
+  };
+  EXPECT_EQ(offers("shown"), 2);  // the big-snake offer before the match, then the continue offer
+  EXPECT_EQ(offers("declined"), 1);
+  EXPECT_EQ(offers("accepted"), 1);
+}
+
 TEST_F(GameFlowOffersTest, DecliningReturnsToTheMenuOnTheNextFrame) {
   StartNormalMatch();
   KillPlayer();
