@@ -137,6 +137,7 @@ void AdStageView::PlaceBanner(BannerView& view, const Platform::AdStage::Banner&
   view.creative = banner.creative;
   const Creative& creative = CreativeAt(banner.creative);
   view.background->Tint = creative.colour;
+  view.title->FontSize = square ? 15 : 20;
   view.title->SetText(square ? std::string(creative.title) + "\n" + creative.line : creative.title);
 }
 

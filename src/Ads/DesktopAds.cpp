@@ -1,6 +1,7 @@
 #include "Ads/DesktopAds.h"
 
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,12 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
     if (required->is_boolean()) consentConfig.regionRequiresConsent = required->get<bool>();
     fileSettings.erase(required);
   }
+  // Stands in for the remote key of the same name until remote values reach the desktop game.
+  std::optional<float> fullScreenGap;
+  if (const auto gap = fileSettings.find("min_seconds_between_fullscreen_ads"); gap != fileSettings.end()) {
+    if (gap->is_number() && gap->get<double>() >= 0) fullScreenGap = gap->get<float>();
+    fileSettings.erase(gap);
+  }
   std::string fileError;
   adConfig.ApplyJson(fileSettings, fileError);
   if (!fileError.empty()) Engine::Log::Warning("[Ads] services.json: " + fileError);
@@ -76,6 +83,7 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
   AdStageView::Build(scene, ads->network);
   ads->manager = scene.CreateObject("Ads")->AddComponent<AdsManager>(ads->network, ads->consent);
   ads->manager->IsInternetReachable = std::move(isInternetReachable);
+  if (fullScreenGap) ads->manager->minSecondsBetweenFullScreenAds = *fullScreenGap;
   UI::OrientationController::BannerSpaceSource = [] { return AdsManager::BannerSpaceNeeded(); };
   return ads;
 }
