@@ -121,6 +121,13 @@ void AdStageView::ShowFullScreen(const Platform::AdStage::FullScreen& shown) {
 }
 
 void AdStageView::PlaceBanner(BannerView& view, const Platform::AdStage::Banner& banner) {
+  const Platform::AdStage::Banner& last = view.placedFor;
+  if (view.screenWidth == Engine::Screen::Width() && view.screenHeight == Engine::Screen::Height() && last.size == banner.size &&
+      last.bottom == banner.bottom && last.leftDp == banner.leftDp && last.topDp == banner.topDp && last.creative == banner.creative)
+    return;
+  view.placedFor = banner;
+  view.screenWidth = Engine::Screen::Width();
+  view.screenHeight = Engine::Screen::Height();
   const float d = AdsManager::Density();
   const bool square = banner.size == Platform::BannerSize::MediumRectangle;
   const float width = (square ? AdsManager::SquareWidthDp : StandardWidthDp) * d;

@@ -34,6 +34,10 @@ class AdStageView : public Engine::Component {
     Engine::Image* background = nullptr;
     Engine::Text* title = nullptr;
     int creative = -1;
+    // What it was last placed for: the network's placement and the screen.
+    Platform::AdStage::Banner placedFor;
+    int screenWidth = -1;
+    int screenHeight = -1;
   };
 
   void ShowFullScreen(const Platform::AdStage::FullScreen& shown);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Ads/SdkCall.h"
 #include "UI/OrientationController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -123,11 +124,14 @@ void AdsManager::RetryDueLoads() {
 }
 
 void AdsManager::StartSdkIfAllowed() {
-  if (sdkStarted || !consent.CanRequestAds()) return;
+  bool allowed = false;
+  if (sdkStarted || !SdkCall("Consent check", [&] { allowed = consent.CanRequestAds(); }) || !allowed) return;
   sdkStarted = true;
   std::weak_ptr<CallbackHub> weak = hub;
-  network.Initialize([weak, this] {
-    if (const std::shared_ptr<CallbackHub> alive = weak.lock()) alive->queue.Post([this] { OnSdkReady(); });
+  SdkCall("Ad SDK start", [&] {
+    network.Initialize([weak, this] {
+      if (const std::shared_ptr<CallbackHub> alive = weak.lock()) alive->queue.Post([this] { OnSdkReady(); });
+    });
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include "Ads/AdUnitIds.h"
 #include "Ads/AdsManager.h"
+#include "Ads/SdkCall.h"
 #include "Ads/PlacementSwitches.h"
 #include "Core/GameFlowController.h"
 #include "UI/OrientationController.h"
@@ -104,7 +105,10 @@ void AdsManager::SetBannersEnabled(bool enabled) {
 void AdsManager::LoadBanner() {
   if (!bannersEnabled) return;
   if (!banner.ad) {
-    banner.ad = network.CreateBanner(AdUnitIds::Banner(), Platform::BannerSize::Standard);
+    if (!SdkCall("Banner creation", [&] { banner.ad = network.CreateBanner(AdUnitIds::Banner(), Platform::BannerSize::Standard); }) || !banner.ad) {
+      banner.ad.reset();
+      return;
+    }
     banner.ad->SetPositionBottom();
     banner.ad->Hide();
     std::weak_ptr<CallbackHub> weak = hub;
@@ -170,7 +174,12 @@ void AdsManager::UpdateBanners() {
 void AdsManager::LoadSquareBanner() {
   if (!sdkReady || !bannersEnabled) return;
   if (!square.ad) {
-    square.ad = network.CreateBanner(AdUnitIds::SquareBanner(), Platform::BannerSize::MediumRectangle);
+    if (!SdkCall("Square banner creation",
+                 [&] { square.ad = network.CreateBanner(AdUnitIds::SquareBanner(), Platform::BannerSize::MediumRectangle); }) ||
+        !square.ad) {
+      square.ad.reset();
+      return;
+    }
     square.ad->SetPositionDp(0, 0);
     square.ad->Hide();
     squareShown = false;

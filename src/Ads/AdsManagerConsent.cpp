@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Ads/AdsManager.h"
+#include "Ads/SdkCall.h"
 #include "Core/GameFlowController.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/Log.h"
@@ -14,10 +15,14 @@ namespace Ads {
 void AdsManager::GatherConsent() {
   consentUpdating = true;
   std::weak_ptr<CallbackHub> weak = hub;
-  consent.RequestInfoUpdate([weak, this](std::optional<std::string> error) {
-    if (const std::shared_ptr<CallbackHub> alive = weak.lock())
-      alive->queue.Post([this, error] { OnConsentInfoUpdated(error); });
-  });
+  std::string message;
+  const bool asked = SdkCall("Consent info update", [&] {
+    consent.RequestInfoUpdate([weak, this](std::optional<std::string> error) {
+      if (const std::shared_ptr<CallbackHub> alive = weak.lock())
+        alive->queue.Post([this, error] { OnConsentInfoUpdated(error); });
+    });
+  }, &message);
+  if (!asked) RunOnMainThread([this, message] { OnConsentInfoUpdated(message); });
   ShareConsent();
   StartSdkIfAllowed();
 }
@@ -32,10 +37,14 @@ void AdsManager::OnConsentInfoUpdated(const std::optional<std::string>& error) {
     return;
   }
   std::weak_ptr<CallbackHub> weak = hub;
-  consent.LoadAndShowFormIfRequired([weak, this](std::optional<std::string> formError) {
-    if (const std::shared_ptr<CallbackHub> alive = weak.lock())
-      alive->queue.Post([this, formError] { OnConsentFormDone(formError); });
-  });
+  std::string message;
+  const bool shown = SdkCall("Consent form", [&] {
+    consent.LoadAndShowFormIfRequired([weak, this](std::optional<std::string> formError) {
+      if (const std::shared_ptr<CallbackHub> alive = weak.lock())
+        alive->queue.Post([this, formError] { OnConsentFormDone(formError); });
+    });
+  }, &message);
+  if (!shown) OnConsentFormDone(message);
 }
 
 void AdsManager::OnConsentFormDone(const std::optional<std::string>& error) {
@@ -47,7 +56,9 @@ void AdsManager::OnConsentFormDone(const std::optional<std::string>& error) {
 }
 
 void AdsManager::ShareConsent() {
-  switch (consent.GetStatus()) {
+  Platform::ConsentSdk::Status status = Platform::ConsentSdk::Status::Unknown;
+  if (!SdkCall("Consent status", [&] { status = consent.GetStatus(); })) return;
+  switch (status) {
     case Platform::ConsentSdk::Status::Required:
     case Platform::ConsentSdk::Status::Obtained:
       Services::FirebaseService::ApplyAdConsent(true);

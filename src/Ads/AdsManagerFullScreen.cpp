@@ -2,6 +2,7 @@
 // the app-open advert on return from the background.
 #include "Ads/AdUnitIds.h"
 #include "Ads/AdsManager.h"
+#include "Ads/SdkCall.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -58,14 +59,19 @@ void AdsManager::LoadFullScreen(Slot which) {
       break;
   }
   std::weak_ptr<CallbackHub> weak = hub;
-  network.Load(format, unit, [weak, this, which](std::shared_ptr<Platform::FullScreenAd> ad, std::optional<Platform::AdError> error) {
-    const std::shared_ptr<CallbackHub> alive = weak.lock();
-    if (!alive) {
-      if (ad) ad->Destroy();
-      return;
-    }
-    alive->queue.Post([this, which, ad, error] { OnFullScreenLoaded(which, ad, error); });
-  });
+  std::string message;
+  const bool requested = SdkCall("Ad request", [&] {
+    network.Load(format, unit, [weak, this, which](std::shared_ptr<Platform::FullScreenAd> ad, std::optional<Platform::AdError> error) {
+      const std::shared_ptr<CallbackHub> alive = weak.lock();
+      if (!alive) {
+        if (ad) ad->Destroy();
+        return;
+      }
+      alive->queue.Post([this, which, ad, error] { OnFullScreenLoaded(which, ad, error); });
+    });
+  }, &message);
+  // A request that could not even be made fails like a load, and is retried like one.
+  if (!requested) OnFullScreenLoaded(which, nullptr, Platform::AdError{Platform::AdError::InternalError, message});
 }
 
 void AdsManager::OnFullScreenLoaded(Slot which, std::shared_ptr<Platform::FullScreenAd> ad,
@@ -142,7 +148,8 @@ bool AdsManager::ShowInterstitial(const std::string& placement) {
   interstitialPlacement = placement;
   LogAd("show", FormatInterstitial, placement);
   BeginFullScreen();
-  interstitial.ad->Show(nullptr);
+  std::string message;
+  if (!SdkCall("Interstitial show", [&] { interstitial.ad->Show(nullptr); }, &message)) OnInterstitialShowFailed(message);
   return true;
 }
 
@@ -169,9 +176,13 @@ bool AdsManager::ShowRewarded(std::function<void(bool earned)> onFinished, const
   LogAd("show", FormatRewarded, placement);
   BeginFullScreen();
   std::weak_ptr<CallbackHub> weak = hub;
-  rewarded.ad->Show([weak] {
-    if (const std::shared_ptr<CallbackHub> alive = weak.lock()) alive->rewardEarned.store(true);
-  });
+  std::string message;
+  const bool shown = SdkCall("Rewarded show", [&] {
+    rewarded.ad->Show([weak] {
+      if (const std::shared_ptr<CallbackHub> alive = weak.lock()) alive->rewardEarned.store(true);
+    });
+  }, &message);
+  if (!shown) OnRewardedShowFailed(message);
   return true;
 }
 
@@ -229,7 +240,8 @@ void AdsManager::ShowAppOpen() {
   if (fullScreenAdShowing || !PacingGapMet() || !appOpen.ad->CanShow()) return;
   LogAd("show", FormatAppOpen, AppOpenPlacement);
   BeginFullScreen();
-  appOpen.ad->Show(nullptr);
+  std::string message;
+  if (!SdkCall("App open show", [&] { appOpen.ad->Show(nullptr); }, &message)) OnAppOpenShowFailed(message);
 }
 
 void AdsManager::OnAppOpenClosed() {

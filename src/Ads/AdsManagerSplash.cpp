@@ -2,6 +2,7 @@
 // as an interstitial or as an app-open advert.
 #include "Ads/AdUnitIds.h"
 #include "Ads/AdsManager.h"
+#include "Ads/SdkCall.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -33,14 +34,18 @@ void AdsManager::LoadSplash() {
   const std::string unit = splashAsAppOpen ? AdUnitIds::SplashAppOpen() : AdUnitIds::SplashInterstitial();
   const auto format = splashAsAppOpen ? Platform::FullScreenFormat::AppOpen : Platform::FullScreenFormat::Interstitial;
   std::weak_ptr<CallbackHub> weak = hub;
-  network.Load(format, unit, [weak, this](std::shared_ptr<Platform::FullScreenAd> ad, std::optional<Platform::AdError> error) {
-    const std::shared_ptr<CallbackHub> alive = weak.lock();
-    if (!alive) {
-      if (ad) ad->Destroy();
-      return;
-    }
-    alive->queue.Post([this, ad, error] { OnSplashLoaded(ad, error); });
-  });
+  std::string message;
+  const bool requested = SdkCall("Splash request", [&] {
+    network.Load(format, unit, [weak, this](std::shared_ptr<Platform::FullScreenAd> ad, std::optional<Platform::AdError> error) {
+      const std::shared_ptr<CallbackHub> alive = weak.lock();
+      if (!alive) {
+        if (ad) ad->Destroy();
+        return;
+      }
+      alive->queue.Post([this, ad, error] { OnSplashLoaded(ad, error); });
+    });
+  }, &message);
+  if (!requested) OnSplashLoaded(nullptr, Platform::AdError{Platform::AdError::InternalError, message});
 }
 
 void AdsManager::OnSplashLoaded(std::shared_ptr<Platform::FullScreenAd> ad, const std::optional<Platform::AdError>& error) {
@@ -82,13 +87,15 @@ bool AdsManager::ShowSplashInterstitial() {
     if (splashInterstitial && splashInterstitial->CanShow()) {
       LogAd("show", FormatInterstitial, SplashPlacement);
       BeginFullScreen();
-      splashInterstitial->Show(nullptr);
+      std::string message;
+      if (!SdkCall("Splash show", [&] { splashInterstitial->Show(nullptr); }, &message)) OnSplashShowFailed(message);
       return true;
     }
     if (splashAppOpen && splashAppOpen->CanShow()) {
       LogAd("show", FormatAppOpen, SplashPlacement);
       BeginFullScreen();
-      splashAppOpen->Show(nullptr);
+      std::string message;
+      if (!SdkCall("Splash show", [&] { splashAppOpen->Show(nullptr); }, &message)) OnSplashShowFailed(message);
       return true;
     }
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 #include "AdsRig.h"
 #include "Core/PlayerPrefsKeys.h"
@@ -219,6 +220,27 @@ TEST_F(AdsFullScreenTest, SplashArrivingAfterLoadingEndedIsReleasedUnseen) {
   rig.network.Snapshot(stage);
   EXPECT_FALSE(stage.fullScreen.showing);
   EXPECT_FALSE(ads.ShowSplashInterstitial());
+}
+
+// The ad network as it is, but every full-screen request throws.
+class ThrowingLoads : public Platform::SimulatedAdNetwork {
+ public:
+  using SimulatedAdNetwork::SimulatedAdNetwork;
+  void Load(Platform::FullScreenFormat, const std::string&, LoadResult) override { throw std::runtime_error("SDK exploded"); }
+};
+
+TEST_F(AdsFullScreenTest, AThrowingSdkIsALoadFailureRetriedLikeAnyOther) {
+  ThrowingLoads network(InstantAdNetwork());
+  AdsRig rig;  // for its consent SDK, scene and log
+  Ads::AdsManager* ads = rig.scene->CreateObject("Ads")->AddComponent<Ads::AdsManager>(network, rig.consent);
+  ASSERT_TRUE(rig.FramesUntil([&] { return ads->IsSdkReady(); }));
+  EXPECT_EQ(rig.Count("[Ads] Ad request failed: SDK exploded"), 3);
+  EXPECT_EQ(rig.Count("[Ads] Rewarded failed to load: SDK exploded"), 1);
+  EXPECT_FALSE(ads->IsRewardedReady());
+  EXPECT_FALSE(ads->ShowRewarded([](bool) {}, "revive"));
+  rig.Frame(2.0);
+  EXPECT_EQ(rig.Count("[Ads] Rewarded failed to load: SDK exploded"), 2);
+  rig.scene.reset();
 }
 
 TEST(GamesScheduleTest, InterstitialDefaultsAreDueAfterTwoGamesThenEveryThirdWhenShown) {
