@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "Ads/DesktopAds.h"
+#include "Audio/AudioExport.h"
 #include "Core/MatchDirector.h"
+#include "PlatformServices.h"
 #include "Gameplay/PelletField.h"
 #include "Core/GameFlowController.h"
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -40,12 +44,15 @@ struct Options {
   bool timing = true;
   std::string dataDir;
   std::string size = "1280x720";
+  bool sizeGiven = false;
   bool fullscreen = false;
   std::string screenshot;
   int frames = 120;
   bool offline = false;
   std::string safeArea;
   float dpi = 0.0f;
+  std::string exportAudio;
+  PlatformOptions platform;
   std::string ads;
   std::string consent;
 };
@@ -92,8 +99,10 @@ int RunHeadless(const Options& options) {
 
 int RunWindow(const Options& options, int width, int height) {
   Engine::SdlBackend::Options window;
-  window.Width = width;
-  window.Height = height;
+  // Without --size the window takes the size it had when the game last closed.
+  window.Width = options.sizeGiven ? width : 0;
+  window.Height = options.sizeGiven ? height : 0;
+  window.RememberPlacement = true;
   window.Fullscreen = options.fullscreen;
   window.Offscreen = !options.screenshot.empty();
   window.Dpi = options.dpi;
@@ -106,16 +115,15 @@ int RunWindow(const Options& options, int width, int height) {
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
   }
   std::unique_ptr<Ads::DesktopAds> ads;  // outlives the runtime, whose scene holds its manager
-  window.FocusChanged = [&ads](bool focused, bool minimised) {
-    if (ads) ads->WindowFocusChanged(focused, minimised);
-  };
   auto backend = Engine::SdlBackend::Create(window);
   if (!backend) {
     std::fprintf(stderr, "glimbio: no window could be opened; try --headless\n");
     return 1;
   }
   Engine::SdlBackend* sdl = backend.get();
+  if (!window.Offscreen) Engine::Audio::Install(Engine::OpenAlOutput::OpenDevice());
   Engine::Runtime runtime(std::move(backend));
+  std::unique_ptr<PlatformServices> services;
   bool quit = false;
   if (options.autopilot) {
     Scenes::MainScene arena;
@@ -137,9 +145,11 @@ int RunWindow(const Options& options, int width, int height) {
     game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
     game.Flow->Quit = [&quit] { quit = true; };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
+    services = std::make_unique<PlatformServices>(runtime.GetScene(), options.platform);
   }
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
+    if (services) services->OnQuit();
     return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
@@ -160,23 +170,45 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{"Glimb.IO: a snake arena that never stops."};
-  app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second");
-  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless")->check(CLI::PositiveNumber);
-  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run");
-  app.add_option("--bots", options.bots, "Bots in the arena, overriding the configured population")->check(CLI::Range(0, 120));
-  app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot");
-  app.add_flag("!--no-timing", options.timing, "Leave the frame-time column out (for byte-identical replays)");
-  app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data");
-  app.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT");
-  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
-  app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit");
-  app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached");
-  app.add_option("--safe-area", options.safeArea, "Emulate a phone's cut-outs: safe-area insets LEFT,TOP,RIGHT,BOTTOM in pixels");
-  app.add_option("--dpi", options.dpi, "Emulate a phone's screen density")->check(CLI::Range(30.0f, 1000.0f));
-  app.add_option("--ads", options.ads, "Simulated ad network: fill=0..1,latency=S,failure=none|no_fill|network|timeout,reward=S,close=S");
-  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1");
-  app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken")->check(CLI::Range(1, 100000));
+  app.get_formatter()->column_width(30);
+  app.footer(
+      "Controls: drag with the mouse or a finger to steer, double-tap and hold or a second finger to boost;\n"
+      "  arrows or WASD turn, Space or Shift boosts; a gamepad steers with its left stick, boosts with A or\n"
+      "  a trigger, B goes back. Escape goes back (on the menu it quits). F11 or Alt+Enter: full screen.\n"
+      "Settings, the window's place and other saved data live in the data folder: $XDG_DATA_HOME/glimbio,\n"
+      "  else ~/.local/share/glimbio (see --data-dir).");
+  const char* window = "Window";
+  CLI::Option* size = app.add_option("--size", options.size, "Window size in pixels (default: as last closed, else 1280x720); taller than wide is portrait")
+                          ->type_name("WxH")
+                          ->group(window);
+  app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen")->group(window);
+  app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data")->type_name("DIR")->group(window);
+  app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached")->group(window);
+  const char* phone = "Phone emulation";
+  app.add_option("--safe-area", options.safeArea, "Safe-area insets in pixels, e.g. 0,88,0,34")->type_name("L,T,R,B")->group(phone);
+  app.add_option("--dpi", options.dpi, "Screen density (30..1000)")->type_name("N")->check(CLI::Range(30.0f, 1000.0f).description(""))->group(phone);
+  const char* runs = "Headless, replays and screenshots";
+  app.add_flag("--headless", options.headless, "Run without a window and print a line on the arena every simulated second")->group(runs);
+  app.add_option("--seconds", options.seconds, "Simulated seconds to run headless (default 60)")->type_name("S")->check(CLI::PositiveNumber.description(""))->group(runs);
+  app.add_option("--seed", options.seed, "Seed of the random generator; the same seed replays the same run")->type_name("N")->group(runs);
+  app.add_option("--bots", options.bots, "Bots in the arena (0..120), overriding the configured population")->type_name("N")->check(CLI::Range(0, 120).description(""))->group(runs);
+  app.add_flag("--autopilot", options.autopilot, "Add the player's snake, steered by a simple autopilot")->group(runs);
+  app.add_flag_callback("--no-timing", [&options] { options.timing = false; }, "Leave the frame-time column out (for byte-identical replays)")->group(runs);
+  app.add_option("--screenshot", options.screenshot, "Render offscreen and save the last frame as this PNG, then exit")->type_name("FILE")->group(runs);
+  app.add_option("--frames", options.frames, "Frames to render before --screenshot is taken (default 120)")->type_name("N")->check(CLI::Range(1, 100000).description(""))->group(runs);
+  app.add_option("--export-audio", options.exportAudio, "Write every generated sound and music loop as a WAV file into this folder, then exit")
+      ->type_name("DIR")
+      ->group(runs);
+  const char* adverts = "Adverts";
+  app.add_option("--ads", options.ads, "Simulated ad network, e.g. fill=0.8,latency=0.5,failure=none|no_fill|network|timeout")
+      ->type_name("SETTINGS")
+      ->group(adverts);
+  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1")->type_name("SETTINGS")->group(adverts);
+  options.platform.AddFlags(app);
+  app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
+  options.sizeGiven = size->count() > 0;
+  if (!options.exportAudio.empty()) return Audio::ExportClips(options.exportAudio) ? 0 : 1;
 
   int width = 0;
   int height = 0;
@@ -185,7 +217,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.platform.Apply()) return 2;
+  if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
+  // An explicit size is the device for this run: its shape is the orientation the game starts in.
+  if (options.sizeGiven && !options.headless && UI::OrientationController::PortraitChosen() != (width < height)) {
+    UI::OrientationController::SetPortraitChosen(width < height);
+  }
   const auto seed = options.seed >= 0 ? static_cast<std::uint64_t>(options.seed) : static_cast<std::uint64_t>(std::time(nullptr));
   Engine::Random::InitState(seed);
   return options.headless ? RunHeadless(options) : RunWindow(options, width, height);

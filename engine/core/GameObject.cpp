@@ -78,6 +78,29 @@ void GameObject::SetParent(GameObject* newParent) {
   RefreshActiveInHierarchy();
 }
 
+int GameObject::SiblingIndex() const {
+  if (!parent) return 0;
+  const auto& siblings = parent->children;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent) return;
+  auto& siblings = parent->children;
+  const int last = static_cast<int>(siblings.size()) - 1;
+  const int from = SiblingIndex();
+  const int to = std::clamp(index, 0, last);
+  if (from < to) {
+    std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
+  } else if (to < from) {
+    std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+  }
+}
+
+void GameObject::SetAsLastSibling() {
+  if (parent) SetSiblingIndex(static_cast<int>(parent->children.size()) - 1);
+}
+
 GameObject* GameObject::FindChild(std::string_view childName) const {
   for (GameObject* child : children) {
     if (child->name == childName && !child->destroyed) return child;

@@ -38,6 +38,13 @@ class GameObject {
   // Re-parents keeping the local transform values.
   void SetParent(GameObject* newParent);
   const std::vector<GameObject*>& Children() const { return children; }
+  // Place among the parent's children, which is the order they are drawn and hit in (later ones on
+  // top). An object without a parent is index 0. Setting an index moves the object there, clamped
+  // to the first and last place.
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
   // A direct child by name, inactive ones included.
   GameObject* FindChild(std::string_view childName) const;
   // A descendant by path relative to this object, e.g. "WatchButton/Label"; inactive ones included.

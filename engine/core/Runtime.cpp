@@ -2,6 +2,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
+#include "engine/core/WindowState.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -17,7 +18,13 @@ Scene& Runtime::ResetScene() {
 }
 
 void Runtime::Frame() {
-  Time::Advance(backend->BeginFrame());
+  const double seconds = backend->BeginFrame();
+  if (WindowState::IsMinimised()) {
+    // Nothing moves while the window is in the background; the clocks resume where they stopped.
+    Input::EndFrame();
+    return;
+  }
+  Time::Advance(seconds);
   MainThreadQueue::Drain();
   scene->StartPending();
   scene->UpdateAll();

@@ -17,6 +17,8 @@ namespace Engine {
 //   5. LateUpdate for every active component;
 //   6. objects destroyed during the frame are freed;
 //   7. the backend presents the scene; input of the frame is retired.
+// While the window is minimised (`WindowState`) a frame only takes the backend's events: the
+// clocks stand still and no component runs.
 class Runtime {
  public:
   explicit Runtime(std::unique_ptr<Backend> backend);

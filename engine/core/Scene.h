@@ -42,6 +42,8 @@ class Scene {
   void LateUpdateAll();
 
   std::size_t ObjectCount() const { return objects.size(); }
+  // Every object, inactive ones too, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects; }
 
  private:
   friend class GameObject;

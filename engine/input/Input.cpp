@@ -62,6 +62,30 @@ std::string_view Input::TextOf(const TextInputEvent& event) {
   return std::string_view(typedText).substr(event.Offset, event.Length);
 }
 
+void Input::SetKeyHeld(KeyCode key, bool held) {
+  if (held && !keysHeld[Index(key)]) keysPressed[Index(key)] = true;
+  keysHeld[Index(key)] = held;
+}
+
+void Input::ReleaseAllKeys() { keysHeld.fill(false); }
+
+void Input::SetGamepadConnected(bool connected) {
+  // A pad that comes or goes leaves nothing held behind.
+  gamepad = {};
+  gamepad.Connected = connected;
+}
+
+void Input::SetGamepadTriggers(float left, float right) {
+  gamepad.LeftTrigger = std::clamp(left, 0.0f, 1.0f);
+  gamepad.RightTrigger = std::clamp(right, 0.0f, 1.0f);
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool held) {
+  const auto index = static_cast<std::size_t>(button);
+  if (held && !gamepad.Held[index]) gamepad.Pressed[index] = true;
+  gamepad.Held[index] = held;
+}
+
 void Input::EndFrame() {
   std::erase_if(pointers, [](const Pointer& p) { return p.Phase == PointerPhase::Ended; });
   for (Pointer& p : pointers) {
@@ -71,6 +95,8 @@ void Input::EndFrame() {
   backPressed = false;
   textEvents.clear();
   typedText.clear();
+  keysPressed.fill(false);
+  gamepad.Pressed.fill(false);
 }
 
 void Input::Reset() {
@@ -79,6 +105,9 @@ void Input::Reset() {
   textEvents.clear();
   typedText.clear();
   textInputWanted = false;
+  keysHeld.fill(false);
+  keysPressed.fill(false);
+  gamepad = {};
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,24 @@ struct TextInputEvent {
   std::size_t Length = 0;
 };
 
+// Keys the game reads as held or just pressed (steering, menus). Letters are the keys at those
+// places on a QWERTY keyboard, whatever the layout; both Shift keys are one.
+enum class KeyCode { Left, Right, Up, Down, W, A, S, D, Space, Shift, Enter, Tab, Count };
+
+// Buttons of a gamepad by their place on an Xbox-style pad (A at the bottom, B on the right).
+enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+// The gamepad the player is using: its left stick (each axis -1..1, y up, no dead zone applied),
+// its triggers (0..1) and buttons. With no gamepad connected everything is at rest.
+struct GamepadState {
+  bool Connected = false;
+  Vector2 LeftStick;
+  float LeftTrigger = 0.0f;
+  float RightTrigger = 0.0f;
+  std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> Held{};
+  std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> Pressed{};  // went down this frame
+};
+
 // The frame's pointer and key state. Backends (or tests) report events between frames; the
 // runtime calls `EndFrame` after the frame so that ended pointers disappear and begun ones settle.
 class Input {
@@ -56,6 +75,18 @@ class Input {
   static bool TextInputWanted() { return textInputWanted; }
   static void SetTextInputWanted(bool value) { textInputWanted = value; }
 
+  // Keys and the gamepad, as the backend reports them. A key or button pressed and released within
+  // one frame still counts as pressed in that frame.
+  static bool IsKeyHeld(KeyCode key) { return keysHeld[Index(key)]; }
+  static bool WasKeyPressed(KeyCode key) { return keysPressed[Index(key)]; }
+  static void SetKeyHeld(KeyCode key, bool held);
+  static void ReleaseAllKeys();
+  static const GamepadState& Gamepad() { return gamepad; }
+  static void SetGamepadConnected(bool connected);
+  static void SetGamepadStick(Vector2 stick) { gamepad.LeftStick = stick; }
+  static void SetGamepadTriggers(float left, float right);
+  static void SetGamepadButton(GamepadButton button, bool held);
+
   static void EndFrame();
   static void Reset();
 
@@ -65,6 +96,11 @@ class Input {
   static inline std::vector<TextInputEvent> textEvents;
   static inline std::string typedText;
   static inline bool textInputWanted = false;
+
+  static constexpr std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
+  static inline std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keysHeld{};
+  static inline std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keysPressed{};
+  static inline GamepadState gamepad;
 };
 
 }  // namespace Engine

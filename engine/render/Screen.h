@@ -5,7 +5,8 @@
 namespace Engine {
 
 // The device screen as the backend reports it: size in pixels, safe area (pixels, origin at the
-// bottom left) and density.
+// bottom left) and density. A density of 0 means the device reported none; each reader picks the
+// baseline that suits it.
 class Screen {
  public:
   static int Width() { return width; }
@@ -20,7 +21,7 @@ class Screen {
  private:
   static inline int width = 1280;
   static inline int height = 720;
-  static inline float dpi = 96.0f;
+  static inline float dpi = 0.0f;
   static inline Rect safeArea{0, 0, 1280, 720};
 };
 

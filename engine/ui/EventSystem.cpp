@@ -63,7 +63,11 @@ void EventSystem::DropDestroyed() {
   if (selected && selected->IsDestroyed()) selected = nullptr;
 }
 
-float EventSystem::DragThresholdPixels() const { return DragThreshold * Screen::Dpi() / 96.0f; }
+// The threshold is given for a 96-dpi desktop screen; a screen without a density keeps it as it is.
+float EventSystem::DragThresholdPixels() const {
+  const float dpi = Screen::Dpi();
+  return dpi > 0.0f ? DragThreshold * dpi / 96.0f : DragThreshold;
+}
 
 GameObject* EventSystem::Raycast(Vector2 screenPixels) {
   CanvasWalker::RootCanvases(GetScene(), canvases);

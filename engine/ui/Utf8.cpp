@@ -1,5 +1,7 @@
 #include "engine/ui/Utf8.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -55,6 +57,24 @@ bool Utf8::PopBack(std::string& text) {
   if (at != text.size()) start = text.size() - 1;  // not one well-formed character: drop one byte
   text.resize(start);
   return true;
+}
+
+bool Utf8::IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string_view Utf8::TrimWhiteSpace(std::string_view text) {
+  std::size_t first = text.size();
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    if (!IsWhiteSpace(Next(text, at))) {
+      first = std::min(first, start);
+      end = at;
+    }
+  }
+  return first < end ? text.substr(first, end - first) : std::string_view{};
 }
 
 }  // namespace Engine

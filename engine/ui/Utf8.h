@@ -16,6 +16,11 @@ struct Utf8 {
   static std::string_view Prefix(std::string_view text, std::size_t count);
   // Removes the last character; false when `text` is empty.
   static bool PopBack(std::string& text);
+  // Unicode white space: the ASCII spaces and controls, the no-break and ideographic spaces, the
+  // typographic spaces and the line and paragraph separators.
+  static bool IsWhiteSpace(char32_t c);
+  // `text` without the white space at either end.
+  static std::string_view TrimWhiteSpace(std::string_view text);
 };
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/WindowState.h"
 #include "engine/render/Screen.h"
 
 namespace Ads {
@@ -40,6 +41,7 @@ DesktopAds::DesktopAds(std::shared_ptr<Engine::SettingsStore> store, Platform::A
     : preferences(std::move(store)), network(std::move(adConfig)), consent(preferences, consentConfig) {}
 
 DesktopAds::~DesktopAds() {
+  Engine::WindowState::Unsubscribe(windowSubscription);
   UI::OrientationController::BannerSpaceSource = nullptr;
   Services::FirebaseService::ReadDevicePreference = nullptr;
 }
@@ -85,6 +87,9 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
   ads->manager->IsInternetReachable = std::move(isInternetReachable);
   if (fullScreenGap) ads->manager->minSecondsBetweenFullScreenAds = *fullScreenGap;
   UI::OrientationController::BannerSpaceSource = [] { return AdsManager::BannerSpaceNeeded(); };
+  Platform::SimulatedAdNetwork* network = &ads->network;
+  ads->windowSubscription = Engine::WindowState::Subscribe(
+      [network] { network->WindowFocusChanged(Engine::WindowState::HasFocus(), Engine::WindowState::IsMinimised()); });
   return ads;
 }
 

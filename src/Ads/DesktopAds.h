@@ -20,8 +20,9 @@ class AdsManager;
 // The advertising of the desktop game: the simulated ad network and consent SDK, configured from
 // the services file's "ads" member and the command line, the ads manager on its persistent "Ads"
 // object, and the views that draw the network's adverts and the consent form. The consent answer
-// lives in the device's default preferences, "<data folder>/platform_prefs.json". Must outlive the
-// scene it was started in.
+// lives in the device's default preferences, "<data folder>/platform_prefs.json". The window
+// minimised, or without focus for a while, is the app in the background. Must outlive the scene it
+// was started in.
 class DesktopAds {
  public:
   struct Settings {
@@ -36,8 +37,6 @@ class DesktopAds {
                                            std::function<bool()> isInternetReachable, std::string& error);
   ~DesktopAds();
 
-  // The window's focus, which decides when the app counts as gone to the background.
-  void WindowFocusChanged(bool focused, bool minimised) { network.WindowFocusChanged(focused, minimised); }
   AdsManager& Manager() const { return *manager; }
 
  private:
@@ -48,6 +47,7 @@ class DesktopAds {
   Platform::SimulatedAdNetwork network;
   Platform::SimulatedConsentSdk consent;
   AdsManager* manager = nullptr;
+  int windowSubscription = 0;  // the window's focus decides when the app counts as gone
 };
 
 }  // namespace Ads

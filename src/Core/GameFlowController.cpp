@@ -1,7 +1,6 @@
 #include "Core/GameFlowController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Ads/AdsManager.h"
 #include "Core/ArenaLife.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Utf8.h"
 
 namespace Core {
 namespace {
@@ -83,11 +83,8 @@ void GameFlowController::ApplyRemoteConfig() {
 }
 
 std::string GameFlowController::PlayerName() const {
-  std::string name = playerNameInput ? playerNameInput->GetText() : std::string();
-  const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-  return name.empty() ? DefaultPlayerName : name;
+  const std::string_view name = Engine::Utf8::TrimWhiteSpace(playerNameInput ? playerNameInput->GetText() : std::string_view{});
+  return name.empty() ? DefaultPlayerName : std::string(name);
 }
 
 void GameFlowController::Toast(const std::string& text) const {
@@ -127,7 +124,8 @@ bool GameFlowController::TryOfferBigSnake(bool online) {
       continueOfferSeconds, 0,
       [this] {
         const bool showing = Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowRewarded(
-                                                             [this](bool rewarded) {
+                                                             [this, alive = Liveness()](bool rewarded) {
+                                                               if (alive.expired()) return;
                                                                bigSnakeOffer->Hide();
                                                                BeginMatch(pendingOnline, rewarded ? bigSnakeStartScore : 0);
                                                              },
@@ -263,7 +261,8 @@ void GameFlowController::OnPlayerDied() {
 
 void GameFlowController::WatchToContinue() {
   const bool showing = Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowRewarded(
-                                                        [this](bool rewarded) {
+                                                        [this, alive = Liveness()](bool rewarded) {
+                                                          if (alive.expired()) return;
                                                           continueOffer->Hide();
                                                           if (!rewarded || state != GameState::Dead) {
                                                             EndMatch();
@@ -271,6 +270,7 @@ void GameFlowController::WatchToContinue() {
                                                           }
                                                           const int played = Engine::PlayerPrefs::GetInt(PlayerPrefsKeys::GamesPlayed, 0);
                                                           Engine::PlayerPrefs::SetInt(PlayerPrefsKeys::GamesPlayed, std::max(0, played - 1));
+                                                          Engine::PlayerPrefs::Save();
                                                           revivesUsed += 1;
                                                           SetState(GameState::Playing);
                                                           previousState = GameState::Playing;

@@ -107,6 +107,9 @@ class GameFlowController : public Engine::Component {
   void WatchConnection();
   void Toast(const std::string& text) const;
   bool Reachable() const { return !IsInternetReachable || IsInternetReachable(); }
+  // For callbacks handed to services that outlive the scene (an advert still showing while the
+  // game quits): expired once this controller is gone.
+  std::weak_ptr<const bool> Liveness() const { return liveness; }
 
   static inline GameState state = GameState::Menu;
   static inline float deathScreenTimer = 0.0f;
@@ -125,6 +128,7 @@ class GameFlowController : public Engine::Component {
   UI::MatchLabels labels;
   std::unique_ptr<Services::GamesSchedule> interstitialSchedule;
   std::unique_ptr<Services::GamesSchedule> bigSnakeSchedule;
+  std::shared_ptr<const bool> liveness = std::make_shared<const bool>(true);
 };
 
 }  // namespace Core

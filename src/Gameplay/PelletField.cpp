@@ -56,12 +56,24 @@ struct CellSpan {
   int last;
 };
 
+// The grid line a coordinate falls on. Coordinates far outside the arena are brought into
+// [-1, GridSize + 1] first, so the conversion cannot overflow; NaN falls outside the grid, at -1.
+int GridLine(float coordinate) {
+  if (std::isnan(coordinate)) return -1;
+  return Engine::Mathf::FloorToInt(std::clamp(coordinate, -1.0f, static_cast<float>(PelletField::GridSize + 1)));
+}
+
 CellSpan NearestTwo(float coordinate) {
+  if (std::isnan(coordinate)) return {0, -1};
+  coordinate = std::clamp(coordinate, -1.0f, static_cast<float>(PelletField::GridSize + 1));
   const int whole = Engine::Mathf::FloorToInt(coordinate);
   const float fraction = coordinate - static_cast<float>(whole);
   const int low = fraction < 0.5f ? whole - 1 : whole;
   return {std::max(low, 0), std::min(low + 1, PelletField::GridSize - 1)};
 }
+
+// A placement coordinate inside the sown area; NaN, which no clamp removes, goes to its low edge.
+float PlacementCoordinate(float v) { return std::isnan(v) ? PlacementMin : std::clamp(v, PlacementMin, PlacementMax); }
 
 // A plain skin sheds a random mix of its two colours.
 Engine::Color PlainBlend(const SnakeActor& snake) {
@@ -115,8 +127,8 @@ Engine::Camera* PelletField::MainCamera() {
 }
 
 void PelletField::PlacePellet(float x, float y, Pellet* pellet, Pellet::PelletKind kind, Engine::Color colour) {
-  x = std::clamp(x, PlacementMin, PlacementMax);
-  y = std::clamp(y, PlacementMin, PlacementMax);
+  x = PlacementCoordinate(x);
+  y = PlacementCoordinate(y);
   if (!pellet) {
     if (spareRemains.empty()) {
       pellet = NewPellet();
@@ -145,6 +157,7 @@ void PelletField::PlacePellet(float x, float y, Pellet* pellet, Pellet::PelletKi
 
 std::vector<Pellet*> PelletField::Cell(int cx, int cy) const {
   std::vector<Pellet*> pellets;
+  if (cx < 0 || cy < 0 || cx >= GridSize || cy >= GridSize) return pellets;
   for (Pellet* p = grid[static_cast<std::size_t>(cy * GridSize + cx)].first; p; p = p->nextInCell) pellets.push_back(p);
   return pellets;
 }
@@ -264,10 +277,10 @@ void PelletField::DrawPellets() {
   };
   if (MainCamera()) {
     const Engine::Rect window = CameraWorldBounds();
-    const int columnBegin = std::clamp(Engine::Mathf::FloorToInt(window.x), 0, GridSize);
-    const int columnEnd = std::clamp(Engine::Mathf::FloorToInt(window.x + window.width) + 1, 0, GridSize);
-    const int rowBegin = std::clamp(Engine::Mathf::FloorToInt(window.y), 0, GridSize);
-    const int rowEnd = std::clamp(Engine::Mathf::FloorToInt(window.y + window.height) + 1, 0, GridSize);
+    const int columnBegin = std::clamp(GridLine(window.x), 0, GridSize);
+    const int columnEnd = std::clamp(GridLine(window.x + window.width) + 1, 0, GridSize);
+    const int rowBegin = std::clamp(GridLine(window.y), 0, GridSize);
+    const int rowEnd = std::clamp(GridLine(window.y + window.height) + 1, 0, GridSize);
     for (int cy = rowBegin; cy < rowEnd; ++cy) {
       for (int cx = columnBegin; cx < columnEnd; ++cx) {
         for (const Pellet* pellet = CellAt(cx, cy).first; pellet; pellet = pellet->nextInCell) show(*pellet);

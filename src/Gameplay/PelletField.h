@@ -53,7 +53,7 @@ class PelletField : public Engine::Component {
   // Positions every pellet view for this frame.
   void DrawPellets();
 
-  // A copy of one cell's pellets in placement order, for inspection.
+  // A copy of one cell's pellets in placement order, for inspection; empty outside the grid.
   std::vector<Pellet*> Cell(int cx, int cy) const;
   const std::vector<Pellet*>& PelletsInFlight() const { return pelletsInFlight; }
   const std::vector<Pellet*>& SpareRemains() const { return spareRemains; }

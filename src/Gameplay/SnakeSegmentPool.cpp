@@ -5,6 +5,7 @@
 
 #include "Core/GameFlowController.h"
 #include "Gameplay/SnakeSegment.h"
+#include "Services/FirebaseService.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,12 +24,13 @@ constexpr float SlowSecondsLimit = 6.0f;
 
 }  // namespace
 
-SnakeSegmentPool::SnakeSegmentPool(SegmentFactory factory, const Engine::Sprite* plain, bool remoteAllowed)
-    : segmentTemplate(std::move(factory)), remoteShadowsAllowed(remoteAllowed), plainSprite(plain) {}
+SnakeSegmentPool::SnakeSegmentPool(SegmentFactory factory, const Engine::Sprite* plain, bool sceneAllows)
+    : segmentTemplate(std::move(factory)), sceneAllowsShadows(sceneAllows), plainSprite(plain) {}
 
 void SnakeSegmentPool::Awake() {
   const int memory = Engine::Application::SystemMemorySizeMB();
-  shadowsOn = remoteShadowsAllowed && (memory <= 0 || memory >= MinimumShadowMemoryMB);
+  shadowsOn = sceneAllowsShadows && Services::FirebaseService::GetBool(KeySnakeShadows, true) &&
+              (memory <= 0 || memory >= MinimumShadowMemoryMB);
   if (shadowsOn) {
     shadowSprite = Engine::Resources::LoadSprite(ShadowResource);
     if (!shadowSprite || !plainSprite) {

@@ -24,8 +24,11 @@ class SnakeSegmentPool : public Engine::Component {
   // Builds one segment object with its body renderer in the scene.
   using SegmentFactory = std::function<SnakeSegment*(Engine::Scene&)>;
 
-  // `plainSprite` is the body sprite the template's segments show.
-  SnakeSegmentPool(SegmentFactory segmentTemplate, const Engine::Sprite* plainSprite, bool remoteShadowsAllowed);
+  // `plainSprite` is the body sprite the template's segments show. Shadows need the remote switch,
+  // enough device memory and `sceneAllowsShadows` (off where a scene draws without them).
+  SnakeSegmentPool(SegmentFactory segmentTemplate, const Engine::Sprite* plainSprite, bool sceneAllowsShadows);
+
+  static constexpr const char* KeySnakeShadows = "snake_shadows";
 
   static constexpr const char* ShadowResource = "T_FX_SnakeShadow";
   static constexpr int ShadowSortingOrder = 120;
@@ -52,7 +55,7 @@ class SnakeSegmentPool : public Engine::Component {
   void WatchSlowFrames();
 
   SegmentFactory segmentTemplate;
-  bool remoteShadowsAllowed;
+  bool sceneAllowsShadows;
   std::vector<SnakeSegment*> segments;
   int nextFree = 0;
   const Engine::Sprite* shadowSprite = nullptr;

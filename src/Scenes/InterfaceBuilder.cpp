@@ -261,7 +261,14 @@ UI::ContinueOfferPanel* BuildBigSnakeOffer(Engine::Scene& scene, GameObject* roo
   UI::ContinueOfferPanel* panel = BuildOfferPopup(scene, root, "BigSnakeOffer", send);
   GameObject& popup = panel->GetGameObject();
   panel->placement = "big_snake";
-  popup.Find("Title")->GetComponent<Engine::Text>()->SetText("With Big Snake!");
+  GameObject* title = popup.Find("Title");
+  auto* titleText = title->GetComponent<Engine::Text>();
+  titleText->SetText("With Big Snake!");
+  // The longer title gets a wider line and shrinks to fit it, down to 24.
+  title->GetComponent<RectTransform>()->SizeDelta.x = 560.0f;
+  titleText->ResizeTextForBestFit = true;
+  titleText->ResizeTextMinSize = 24;
+  titleText->ResizeTextMaxSize = titleText->FontSize;
   popup.Find("WatchButton/Label")->GetComponent<Engine::Text>()->SetText("Start Big");
   popup.Find("NoThanksButton/Label")->GetComponent<Engine::Text>()->SetText("Play Normal");
   popup.Find("RevivesLeft")->SetActive(false);

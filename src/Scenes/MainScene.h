@@ -27,7 +27,7 @@ struct MainScene {
   Core::MatchDirector* Director = nullptr;
 
   struct Options {
-    bool ShadowsAllowed = true;
+    bool ShadowsAllowed = true;  // the remote switch and the device decide, unless this is off
     float CameraHalfHeight = 6.0f;
   };
 

@@ -13,6 +13,12 @@
 #include "Services/ServiceTask.h"
 #include "platform/services/ServiceSdk.h"
 
+namespace Platform {
+class LocalNotifications;
+class PushMessaging;
+class RuntimePermissions;
+}  // namespace Platform
+
 namespace Services {
 
 // Where remote configuration values come from: the service SDK's activated values. Only values
@@ -145,6 +151,23 @@ class FirebaseService {
 
   // Crash-report custom key, kept with any later crash report; dropped until `IsReady`.
   static void SetCrashKey(std::string_view key, std::string_view value);
+
+  // Push messages and the notification permission (FirebaseMessaging.cpp). The platform's pieces
+  // they use; any of them may be missing, which means no push and no prompt.
+  struct MessagingPlatform {
+    std::shared_ptr<Platform::PushMessaging> Push;
+    std::shared_ptr<Platform::RuntimePermissions> Permissions;
+    std::shared_ptr<Platform::LocalNotifications> Notifications;  // registers the push channel
+  };
+  static void SetMessagingPlatform(MessagingPlatform platform);
+  // Called just before the permission dialog opens, which may send the app to the background.
+  static inline std::function<void()> AppLeavesForPermission;
+  static constexpr const char* ChannelDescription = "News, events and rewards from Glimb.IO";
+  static constexpr int ChannelImportance = 3;
+  // Once, after the remote fetch, when ready: the push channel, the handlers, the topic "all".
+  static void StartMessaging();
+  // True when the permission dialog was opened now; at most once per installation.
+  static bool RequestPushPermissionOnce();
 
   // Connects the getters to a remote-value store directly (tests; the SDK's own store is connected
   // by `FetchRemoteConfigAsync`); null disconnects them again.

@@ -97,6 +97,7 @@ void MatchLabels::Create(Text& score, Text& finalScore, RectTransform& hudPanel)
 
   Engine::GameObject* finalParent = finalScore.GetGameObject().Parent();
   bestScoreLabel = &CopyLabel(finalScore, finalParent ? *finalParent : hudPanel.GetGameObject(), "BestScoreLabel");
+  bestScoreLabel->GetGameObject().SetSiblingIndex(finalScore.GetGameObject().SiblingIndex() + 1);
   bestScoreLabel->FontSize = Engine::Mathf::RoundToInt(static_cast<float>(finalScore.FontSize) * BestScoreSizeFactor);
   bestScoreLabel->Tint.a = finalScore.Tint.a * BestScoreOpacityFactor;
   RefreshBestScoreLabel();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <string>
@@ -11,6 +14,7 @@
 #include "Core/PlayerPrefsKeys.h"
 #include "GameSceneFixture.h"
 #include "UI/ContinueOfferPanel.h"
+#include "engine/core/SettingsStore.h"
 
 namespace {
 
@@ -165,6 +169,38 @@ TEST_F(GameFlowOffersTest, AnOpenOfferCarriesTheSquareBannerAndReportsWhatThePla
   EXPECT_EQ(offers("accepted"), 1);
 }
 
+// The revive gives the counted game back on disk at once: a game killed during the revived life
+// must not count that game twice.
+TEST_F(GameFlowOffersTest, TheGameGivenBackByAReviveIsSavedAtOnce) {
+  const auto folder = std::filesystem::temp_directory_path() / ("glimbio-revive-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  Engine::PlayerPrefs::Open(folder / "settings.json");
+  StartNormalMatch();
+  KillPlayer();
+  ASSERT_TRUE(ContinueOffer().IsOpen());
+  Click("Canvas/ContinuePopup/WatchButton");
+  Finish(true);
+  ASSERT_EQ(State(), GameState::Playing);
+
+  Engine::SettingsStore onDisk(folder / "settings.json");
+  EXPECT_EQ(onDisk.GetInt(Core::PlayerPrefsKeys::GamesPlayed, -1), 0);
+  Engine::PlayerPrefs::UseInMemory();
+  std::filesystem::remove_all(folder);
+}
+
+// An advert that reports back after the game has gone (quitting while it shows) finds nothing to
+// call into.
+TEST_F(GameFlowOffersTest, AnAdvertFinishingAfterTheSceneIsGoneDoesNothing) {
+  StartNormalMatch();
+  KillPlayer();
+  Click("Canvas/ContinuePopup/WatchButton");
+  ASSERT_TRUE(ads->IsFullScreenAdShowing());
+  runtime.reset();
+  network.CloseFullScreen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 TEST_F(GameFlowOffersTest, DecliningReturnsToTheMenuOnTheNextFrame) {
   StartNormalMatch();
   KillPlayer();
@@ -214,6 +250,11 @@ TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
   ASSERT_TRUE(BigSnakeOffer().IsOpen());
   EXPECT_EQ(State(), GameState::Menu);
   EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/Title"), "With Big Snake!");
+  const auto& title = *Object("Canvas/BigSnakeOffer/Title").GetComponent<Engine::Text>();
+  EXPECT_FLOAT_EQ(title.GetRectTransform().SizeDelta.x, 560.0f);
+  EXPECT_TRUE(title.ResizeTextForBestFit);
+  EXPECT_EQ(title.ResizeTextMinSize, 24);
+  EXPECT_EQ(title.ResizeTextMaxSize, title.FontSize);
   EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/WatchButton/Label"), "Start Big");
   EXPECT_EQ(TextOf("Canvas/BigSnakeOffer/NoThanksButton/Label"), "Play Normal");
   EXPECT_FALSE(Object("Canvas/BigSnakeOffer/RevivesLeft").ActiveSelf());

@@ -69,6 +69,13 @@ class GameFlowScenarioTest : public GameSceneFixture {
   }
 };
 
+// A name typed with a CJK keyboard's spaces only is no name at all.
+TEST_F(GameFlowScenarioTest, ANameOfIdeographicSpacesBecomesTheDefaultName) {
+  StartOffline("\u3000\u3000 \u3000");
+  ASSERT_NE(director->Player, nullptr);
+  EXPECT_EQ(director->Player->DisplayName, "Your Name");
+}
+
 TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
   StartOffline("Ana");
   ASSERT_EQ(State(), GameState::Playing);

@@ -42,6 +42,7 @@ class MatchLabelsTest : public HudFixture {
     finalScore->Tint = {1.0f, 0.9f, 0.2f, 0.8f};
     finalScore->GetRectTransform().AnchoredPosition = {0.0f, 60.0f};
     finalScore->GetGameObject().AddComponent<UI::OrientationLayout>();
+    scene.CreateObject("PlayButton", menu)->AddComponent<Engine::RectTransform>();  // a later sibling
   }
 
   void Create() { labels.Create(*score, *finalScore, *panel); }
@@ -60,6 +61,7 @@ TEST_F(MatchLabelsTest, CreatesTheLabelsAfterTheScenesTwo) {
   const Engine::GameObject& best = labels.bestScoreLabel->GetGameObject();
   EXPECT_EQ(best.Name(), "BestScoreLabel");
   EXPECT_EQ(best.Parent(), menu);
+  EXPECT_EQ(best.SiblingIndex(), finalScore->GetGameObject().SiblingIndex() + 1);
   EXPECT_EQ(best.GetComponent<UI::OrientationLayout>(), nullptr);
   EXPECT_EQ(labels.bestScoreLabel->FontSize, 26);  // 31 x 0.84 = 26.04
   EXPECT_FLOAT_EQ(labels.bestScoreLabel->Tint.a, 0.6f);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,15 @@ TEST_F(OrientationControllerTest, NotchAndBannerInCanvasUnits) {
   EXPECT_NEAR(banner.y, 3.0f * 50.0f * k, 1e-2f);
   Screen(1080, 2340);
   EXPECT_FLOAT_EQ(OrientationController::SafeTopInset(), 0.0f);
+}
+
+TEST_F(OrientationControllerTest, AScreenWithoutADensityCountsAsTheBaseline) {
+  for (const float reported : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    Screen(1280, 720, {}, reported);
+    EXPECT_FLOAT_EQ(OrientationController::Dpi(), 160.0f);
+    const float k = 600.0f / 720.0f;
+    EXPECT_NEAR(OrientationController::BannerSizeUnits().x, 320.0f * k, 1e-3f);
+  }
 }
 
 TEST_F(OrientationControllerTest, ChoosingTheSameOrientationLogsOnlyTheFirstTime) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -127,6 +128,34 @@ TEST_F(PelletFieldTest, APelletAtExactlyTheReachIsLeftAlone) {
 
   EXPECT_EQ(Collect(head), std::vector<Pellet*>{inside});
   EXPECT_TRUE(InCell(edge));
+}
+
+// Positions that are not numbers, or far outside the arena, must never index outside the grid:
+// lookups find nothing and placements land on the sown area's edge.
+TEST_F(PelletFieldTest, PositionsThatAreNotNumbersOrFarAwayStayInsideTheGrid) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    Vector2 At;
+    Vector2 Lands;
+  } cases[] = {
+      {{nan, 50.0f}, {1.0f, 50.0f}},
+      {{50.0f, nan}, {50.0f, 1.0f}},
+      {{nan, nan}, {1.0f, 1.0f}},
+      {{inf, -inf}, {99.0f, 1.0f}},
+      {{3e38f, -3e38f}, {99.0f, 1.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.At.x << "," << c.At.y);
+    EXPECT_TRUE(Collect(c.At).empty());
+    field->PlacePellet(c.At.x, c.At.y, nullptr, Kind::Field, Color::White());
+    const auto cell = field->Cell(static_cast<int>(c.Lands.x), static_cast<int>(c.Lands.y));
+    ASSERT_FALSE(cell.empty());
+    EXPECT_EQ(cell.back()->Position, c.Lands);
+  }
+  EXPECT_TRUE(field->Cell(-1, 0).empty());
+  EXPECT_TRUE(field->Cell(0, 100).empty());
+  EXPECT_TRUE(field->Cell(100000, -100000).empty());
 }
 
 TEST_F(PelletFieldTest, SowsAboutFiveAndAHalfThousandFieldPelletsOnce) {

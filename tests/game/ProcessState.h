@@ -7,6 +7,8 @@
 #include "Gameplay/SnakeActor.h"
 #include "UI/Controls/VirtualJoystick.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
+#include "platform/device/DeviceProfile.h"
 #include "UI/OrientationController.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/backend/sdl/FontMetrics.h"
@@ -41,6 +43,10 @@ inline void ResetProcessState() {
   UI::OrientationController::BannerSpaceSource = nullptr;
   UI::OrientationController::LogSettingChange = nullptr;
   Services::FirebaseService::ResetForTests();
+  Services::FirebaseService::SetMessagingPlatform({});
+  Services::FirebaseService::AppLeavesForPermission = nullptr;
+  Services::PlayGamesService::ResetForTests();
+  Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
   Core::ArenaTuning::ResetForTests();
   Ads::AdsManager::Instance = nullptr;

@@ -7,6 +7,7 @@
 
 #include "Art/BasicShapes.h"
 #include "ArenaFixture.h"
+#include "RemoteConfigFixture.h"
 #include "Gameplay/SnakeSegment.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -38,17 +39,25 @@ Color Brightened(Color c) {
 
 struct MemoryCase {
   int megabytes;
-  bool remoteSwitch;
+  const char* remoteSwitch;  // null: the server sent none
+  bool sceneAllows;
   bool shadows;
 };
 
-TEST(SnakeSegmentPoolSetUpTest, ShadowsNeedEnoughMemoryAndTheRemoteSwitch) {
-  const MemoryCase cases[] = {{2499, true, false}, {2500, true, true}, {0, true, true}, {8192, false, false}};
+class SnakeSegmentPoolSetUpTest : public RemoteConfigFixture {};
+
+TEST_F(SnakeSegmentPoolSetUpTest, ShadowsNeedEnoughMemoryAndTheRemoteSwitch) {
+  const MemoryCase cases[] = {{2499, nullptr, true, false}, {2500, nullptr, true, true}, {0, "true", true, true},
+                              {8192, "false", true, false}, {8192, "0", true, false},   {8192, "garbage", true, true},
+                              {8192, nullptr, false, false}};
   for (const MemoryCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.megabytes << " MB, remote " << c.remoteSwitch);
+    SCOPED_TRACE(testing::Message() << c.megabytes << " MB, remote " << (c.remoteSwitch ? c.remoteSwitch : "none")
+                                    << ", scene " << c.sceneAllows);
+    Remote->Clear();
+    if (c.remoteSwitch) Remote->Set(SnakeSegmentPool::KeySnakeShadows, c.remoteSwitch);
     Engine::Application::SetSystemMemorySizeMB(c.megabytes);
     Engine::Runtime runtime(std::make_unique<Engine::HeadlessBackend>());
-    const Scenes::MainScene arena = Scenes::MainScene::Build(runtime.GetScene(), {c.remoteSwitch, 6.0f});
+    const Scenes::MainScene arena = Scenes::MainScene::Build(runtime.GetScene(), {c.sceneAllows, 6.0f});
     const SnakeSegmentPool& pool = *arena.SegmentPool;
 
     EXPECT_EQ(pool.ShadowsOn(), c.shadows);

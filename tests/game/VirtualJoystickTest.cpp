@@ -50,6 +50,7 @@ TEST_F(VirtualJoystickTest, TheStickAppearsUnderTheFingerAndFollowsIt) {
   EXPECT_FALSE(boostArea->GetGameObject().ActiveSelf());
   EXPECT_FALSE(base->GetGameObject().ActiveSelf());
   ASSERT_NE(joystick->GetGameObject().FindChild("FloatingStickZone"), nullptr);
+  EXPECT_EQ(joystick->GetGameObject().FindChild("FloatingStickZone")->SiblingIndex(), 0);
 
   Down(0, {900, 500});  // anywhere on the screen, far from the stick's home
   EXPECT_TRUE(VirtualJoystick::StickHeld);

@@ -53,7 +53,7 @@ TEST_F(SdlBackendTest, OffscreenReportsItsScreen) {
   EXPECT_EQ(view.backend->RendererName(), "software");
   EXPECT_EQ(Screen::Width(), OffscreenScene::Width);
   EXPECT_EQ(Screen::Height(), OffscreenScene::Height);
-  EXPECT_FLOAT_EQ(Screen::Dpi(), 96.0f);
+  EXPECT_FLOAT_EQ(Screen::Dpi(), 0.0f);  // an offscreen target has no density of its own
   EXPECT_FLOAT_EQ(Screen::SafeArea().width, static_cast<float>(OffscreenScene::Width));
 }
 

@@ -7,6 +7,7 @@
 
 #include "OffscreenScene.h"
 #include "engine/core/Application.h"
+#include "engine/core/WindowState.h"
 #include "engine/input/Input.h"
 
 namespace Engine::SdlTest {
@@ -22,10 +23,12 @@ class SdlInputTest : public ::testing::Test {
     ASSERT_NE(view.backend, nullptr);
     Application::SetTargetFrameRate(0);
     Input::Reset();
+    WindowState::Reset();
   }
   void TearDown() override {
     Application::SetTargetFrameRate(60);
     Input::Reset();
+    WindowState::Reset();
   }
 
   static void Post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -62,6 +65,20 @@ class SdlInputTest : public ::testing::Test {
     e.key.keysym.sym = key;
     e.key.keysym.mod = modifiers;
     e.key.repeat = repeat ? 1 : 0;
+    Post(e);
+  }
+  static void GameKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = modifiers;
+    Post(e);
+  }
+  static void Window(Uint8 change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = change;
     Post(e);
   }
   static void Type(const char* text) {
@@ -262,6 +279,74 @@ TEST_F(SdlInputTest, QuitAndWindowCloseAskToQuit) {
     fresh.backend->BeginFrame();
     EXPECT_TRUE(fresh.backend->QuitRequested());
   }
+}
+
+TEST_F(SdlInputTest, GameKeysAreHeldUntilReleasedAndPressedInTheFrameTheyWentDown) {
+  GameKey(SDL_KEYDOWN, SDLK_LEFT);
+  // WASD by their place: on a French keyboard the key where W is says 'z'.
+  GameKey(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_W);
+  GameKey(SDL_KEYDOWN, SDLK_RSHIFT);
+  NextFrame();
+  EXPECT_TRUE(Input::IsKeyHeld(KeyCode::Left));
+  EXPECT_TRUE(Input::WasKeyPressed(KeyCode::Left));
+  EXPECT_TRUE(Input::IsKeyHeld(KeyCode::W));
+  EXPECT_TRUE(Input::IsKeyHeld(KeyCode::Shift));
+  EXPECT_FALSE(Input::IsKeyHeld(KeyCode::Right));
+
+  GameKey(SDL_KEYUP, SDLK_LEFT);
+  NextFrame();
+  EXPECT_FALSE(Input::IsKeyHeld(KeyCode::Left));
+  EXPECT_TRUE(Input::IsKeyHeld(KeyCode::W));
+  EXPECT_FALSE(Input::WasKeyPressed(KeyCode::W)) << "pressed only in the frame it went down";
+
+  // A tap shorter than a frame still counts as a press.
+  GameKey(SDL_KEYDOWN, SDLK_SPACE);
+  GameKey(SDL_KEYUP, SDLK_SPACE);
+  NextFrame();
+  EXPECT_TRUE(Input::WasKeyPressed(KeyCode::Space));
+  EXPECT_FALSE(Input::IsKeyHeld(KeyCode::Space));
+}
+
+TEST_F(SdlInputTest, FullScreenShortcutsAreNotEnter) {
+  GameKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  GameKey(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
+  NextFrame();
+  EXPECT_TRUE(TextEvents().empty());
+  EXPECT_FALSE(Input::WasKeyPressed(KeyCode::Enter));
+
+  GameKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+  NextFrame();
+  EXPECT_THAT(TextEvents(), ::testing::ElementsAre("enter"));
+  EXPECT_TRUE(Input::WasKeyPressed(KeyCode::Enter));
+}
+
+TEST_F(SdlInputTest, MinimisingAndFocusAreReportedAndLetGoOfHeldInput) {
+  int changes = 0;
+  const int token = WindowState::Subscribe([&changes] { ++changes; });
+  GameKey(SDL_KEYDOWN, SDLK_UP);
+  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+  NextFrame();
+
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  NextFrame();
+  EXPECT_FALSE(WindowState::HasFocus());
+  EXPECT_FALSE(WindowState::IsMinimised()) << "an unfocused window keeps running";
+  EXPECT_FALSE(Input::IsKeyHeld(KeyCode::Up)) << "its release would never be reported";
+  ExpectPointer(0, PointerPhase::Ended, {40, Height - 40});
+
+  GameKey(SDL_KEYDOWN, SDLK_DOWN);
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  NextFrame();
+  EXPECT_TRUE(WindowState::IsMinimised());
+  EXPECT_FALSE(Input::IsKeyHeld(KeyCode::Down));
+
+  Window(SDL_WINDOWEVENT_RESTORED);
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  NextFrame();
+  EXPECT_FALSE(WindowState::IsMinimised());
+  EXPECT_TRUE(WindowState::HasFocus());
+  EXPECT_EQ(changes, 4);
+  WindowState::Unsubscribe(token);
 }
 
 }  // namespace

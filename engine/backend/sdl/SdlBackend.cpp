@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/backend/sdl/FontMetrics.h"
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlFontSet.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlSceneDrawer.h"
+#include "engine/backend/sdl/WindowFit.h"
+#include "engine/backend/sdl/WindowMemory.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/WindowState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
@@ -22,7 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float DefaultDpi = 96.0f;
+constexpr int DefaultWidth = 1280;
+constexpr int DefaultHeight = 720;
+// While minimised the backend waits this long for an event between frames instead of spinning.
+constexpr int MinimisedWaitMilliseconds = 100;
 // A renderer that claims vsync but presents this many frames in a row in under half a refresh
 // (a virtual display, a driver that ignores the swap interval) is paced by sleeping instead.
 constexpr int ShortFramesBeforeSleeping = 30;
@@ -61,6 +70,49 @@ bool DummyVideoDriver() {
   return driver != nullptr && std::string_view(driver) == "dummy";
 }
 
+// The key of the game a keyboard key is, if any: letters by their place, the others by meaning.
+std::optional<KeyCode> GameKey(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_W: return KeyCode::W;
+    case SDL_SCANCODE_A: return KeyCode::A;
+    case SDL_SCANCODE_S: return KeyCode::S;
+    case SDL_SCANCODE_D: return KeyCode::D;
+    default: break;
+  }
+  switch (key.sym) {
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::Shift;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_TAB: return KeyCode::Tab;
+    default: return std::nullopt;
+  }
+}
+
+bool IsEnter(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
+
+// The usable part of a display (without panels and docks), else the whole display.
+Sdl::WindowBox UsableArea(int display) {
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0) return {};
+  return {area.x, area.y, area.w, area.h};
+}
+
+// The display showing the point, else the first.
+int DisplayAt(int x, int y) {
+  const SDL_Point point{x, y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return display;
+  }
+  return 0;
+}
+
 // One finger on the screen and the pointer id it was given.
 struct Finger {
   SDL_TouchID Touch;
@@ -74,11 +126,19 @@ struct SdlBackend::Parts {
   explicit Parts(bool isOffscreen) : offscreen(isOffscreen), libraries(isOffscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO) {}
 
   bool Open(const Options& options);
+  bool OpenWindow(const Options& options);
   void UpdateScreen();
+  void Resize(int width, int height);
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
+  void NoteWindowedPlacement();
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void ReleaseHeldInput();
   void WaitForFrameTime();
   void NoteFrameTime(double seconds);
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleKeyUp(const SDL_KeyboardEvent& key);
   void FollowTextInputWanted();
   Vector2 MousePoint(int x, int y) const;
   Vector2 FingerPoint(float x, float y) const;
@@ -89,6 +149,7 @@ struct SdlBackend::Parts {
 
   const bool offscreen;
   Libraries libraries;
+  Sdl::Gamepads gamepads;
   Sdl::SurfacePtr target;
   Sdl::WindowPtr window;
   Sdl::RendererPtr renderer;
@@ -104,6 +165,9 @@ struct SdlBackend::Parts {
   bool quit = false;
   bool framePending = false;
   bool textInputOn = false;
+  // Where the window was when last shown windowed, stored for the next run when remembering.
+  bool rememberPlacement = false;
+  std::optional<Sdl::WindowBox> windowed;
 
   bool vsync = false;
   int refreshRate = 0;
@@ -112,31 +176,25 @@ struct SdlBackend::Parts {
   Clock::time_point nextFrame = lastFrame;
 
   bool mouseHeld = false;
-  std::function<void(bool focused, bool minimised)> focusChanged;
   Vector2 mousePosition;
   std::vector<Finger> fingers;
 };
 
 bool SdlBackend::Parts::Open(const Options& options) {
-  focusChanged = options.FocusChanged;
   if (!libraries.Ready()) {
     Log::Warning(std::string("[SDL] cannot start SDL: ") + SDL_GetError());
     return false;
   }
-  const int w = std::max(options.Width, 1);
-  const int h = std::max(options.Height, 1);
+  const int w = options.Width > 0 ? options.Width : DefaultWidth;
+  const int h = options.Height > 0 ? options.Height : DefaultHeight;
   dpiOverride = options.Dpi;
   safeArea = options.SafeArea;
   if (offscreen) {
     target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target) renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
-  } else {
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
-    if (window) {
-      renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-      if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
-    }
+  } else if (OpenWindow(options)) {
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
   }
   if (!renderer) {
     Log::Warning(std::string("[SDL] cannot open a renderer: ") + SDL_GetError());
@@ -164,8 +222,81 @@ bool SdlBackend::Parts::Open(const Options& options) {
   return true;
 }
 
+bool SdlBackend::Parts::OpenWindow(const Options& options) {
+  rememberPlacement = options.RememberPlacement;
+  const std::optional<Sdl::WindowBox> remembered = rememberPlacement ? Sdl::WindowMemory::Load() : std::nullopt;
+  Sdl::WindowBox wanted{0, 0, DefaultWidth, DefaultHeight};
+  if (options.Width > 0 && options.Height > 0) {
+    wanted.Width = options.Width;
+    wanted.Height = options.Height;
+  } else if (remembered) {
+    wanted.Width = remembered->Width;
+    wanted.Height = remembered->Height;
+  }
+  const Sdl::WindowBox area = UsableArea(remembered ? DisplayAt(remembered->X, remembered->Y) : 0);
+  if (remembered) {
+    wanted.X = remembered->X;
+    wanted.Y = remembered->Y;
+  } else {
+    wanted.X = area.X + (area.Width - wanted.Width) / 2;
+    wanted.Y = area.Y + (area.Height - wanted.Height) / 2;
+  }
+  const Sdl::WindowBox box = Sdl::FitWindow(wanted, area);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window.reset(SDL_CreateWindow(options.Title.c_str(), box.X, box.Y, box.Width, box.Height, flags));
+  if (!window) return false;
+  windowed = box;
+  return true;
+}
+
+void SdlBackend::Parts::Resize(int w, int h) {
+  if (IsFullscreen()) SDL_SetWindowFullscreen(window.get(), 0);
+  // The window's frame, where a window manager reports one, must fit on the display too.
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  Sdl::WindowBox area = UsableArea(std::max(SDL_GetWindowDisplayIndex(window.get()), 0));
+  area = {area.X + left, area.Y + top, area.Width - left - right, area.Height - top - bottom};
+  Sdl::WindowBox wanted{0, 0, w, h};
+  SDL_GetWindowPosition(window.get(), &wanted.X, &wanted.Y);
+  const Sdl::WindowBox box = Sdl::FitWindow(wanted, area);
+  SDL_SetWindowSize(window.get(), box.Width, box.Height);
+  SDL_SetWindowPosition(window.get(), box.X, box.Y);
+}
+
+bool SdlBackend::Parts::IsFullscreen() const { return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::Parts::ToggleFullscreen() {
+  if (!window) return;
+  const bool full = !IsFullscreen();
+  if (full) NoteWindowedPlacement();
+  if (SDL_SetWindowFullscreen(window.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("[SDL] cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  Log::Info(full ? "[SDL] full screen" : "[SDL] windowed");
+  // Back from full screen the window takes its old place again, also where no window manager
+  // restores it.
+  if (!full && windowed) {
+    SDL_SetWindowSize(window.get(), windowed->Width, windowed->Height);
+    SDL_SetWindowPosition(window.get(), windowed->X, windowed->Y);
+  }
+}
+
+void SdlBackend::Parts::NoteWindowedPlacement() {
+  if (!window || IsFullscreen()) return;
+  const Uint32 flags = SDL_GetWindowFlags(window.get());
+  if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  Sdl::WindowBox box;
+  SDL_GetWindowPosition(window.get(), &box.X, &box.Y);
+  SDL_GetWindowSize(window.get(), &box.Width, &box.Height);
+  windowed = box;
+}
+
 void SdlBackend::Parts::UpdateScreen() {
-  float dpi = DefaultDpi;
+  float dpi = 0.0f;  // none reported, unless the display says otherwise
   if (offscreen) {
     width = target->w;
     height = target->h;
@@ -246,19 +377,13 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-      if (focusChanged && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true, false);
-      if (focusChanged && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false, false);
-      if (focusChanged && event.window.event == SDL_WINDOWEVENT_MINIMIZED) focusChanged(false, true);
-      // The button may come up outside the window, where its release is never reported.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseHeld) {
-        mouseHeld = false;
-        Input::PointerUp(0, mousePosition);
-      }
+      HandleWindowEvent(event.window);
       break;
     case SDL_KEYDOWN:
       HandleKey(event.key);
+      break;
+    case SDL_KEYUP:
+      HandleKeyUp(event.key);
       break;
     case SDL_TEXTINPUT:
       Input::TypeText(event.text.text);
@@ -296,12 +421,65 @@ void SdlBackend::Parts::Handle(const SDL_Event& event) {
       }
       break;
     default:
+      gamepads.Handle(event);
       break;
   }
 }
 
+void SdlBackend::Parts::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreen();
+      NoteWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowedPlacement();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      ReleaseHeldInput();
+      WindowState::SetMinimised(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      WindowState::SetMinimised(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      WindowState::SetFocused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Buttons and keys may come up outside the window, where their release is never reported.
+      ReleaseHeldInput();
+      WindowState::SetFocused(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::Parts::ReleaseHeldInput() {
+  if (mouseHeld) {
+    mouseHeld = false;
+    Input::PointerUp(0, mousePosition);
+  }
+  Input::ReleaseAllKeys();
+}
+
+void SdlBackend::Parts::HandleKeyUp(const SDL_KeyboardEvent& key) {
+  if (const std::optional<KeyCode> game = GameKey(key.keysym)) Input::SetKeyHeld(*game, false);
+}
+
 void SdlBackend::Parts::HandleKey(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
+  if (!key.repeat && (sym == SDLK_F11 || (IsEnter(sym) && (key.keysym.mod & KMOD_ALT) != 0))) {
+    ToggleFullscreen();
+    return;
+  }
+  if (const std::optional<KeyCode> game = GameKey(key.keysym); game && !key.repeat) Input::SetKeyHeld(*game, true);
   if (sym == SDLK_BACKSPACE) {
     // Held down, it keeps deleting.
     Input::PressKey(Key::Backspace);
@@ -340,7 +518,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
 
 SdlBackend::SdlBackend(std::unique_ptr<Parts> p) : parts(std::move(p)) {}
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+  if (parts->rememberPlacement && parts->windowed) Sdl::WindowMemory::Save(*parts->windowed);
+}
 
 double SdlBackend::BeginFrame() {
   if (parts->framePending) {
@@ -357,6 +537,7 @@ double SdlBackend::BeginFrame() {
     return 1.0 / (rate > 0 ? rate : 60);
   }
   parts->WaitForFrameTime();
+  if (WindowState::IsMinimised()) SDL_WaitEventTimeout(nullptr, MinimisedWaitMilliseconds);
   const Clock::time_point now = Clock::now();
   const double seconds = std::chrono::duration<double>(now - parts->lastFrame).count();
   parts->lastFrame = now;
@@ -376,8 +557,10 @@ bool SdlBackend::QuitRequested() const { return parts->quit; }
 
 void SdlBackend::ResizeWindow(int width, int height) {
   if (parts->offscreen || !parts->window || width <= 0 || height <= 0) return;
-  SDL_SetWindowSize(parts->window.get(), width, height);
+  parts->Resize(width, height);
 }
+
+void SdlBackend::ToggleFullscreen() { parts->ToggleFullscreen(); }
 
 std::unique_ptr<Texture> SdlBackend::ReadFrame() const {
   // A window's back buffer is undefined once presented; an offscreen image keeps its pixels.
@@ -396,14 +579,7 @@ std::unique_ptr<Texture> SdlBackend::ReadFrame() const {
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) const {
   const std::unique_ptr<Texture> frame = ReadFrame();
-  if (!frame) return false;
-  const Sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame->Pixels(), frame->Width(), frame->Height(), 32,
-                                                                   frame->Width() * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    Log::Warning("[SDL] cannot save the screenshot \"" + path.string() + "\": " + IMG_GetError());
-    return false;
-  }
-  return true;
+  return frame && SavePng(*frame, path);
 }
 
 const SdlFrameStats& SdlBackend::LastFrameStats() const { return parts->drawer->Stats(); }

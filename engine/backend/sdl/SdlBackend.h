@@ -28,8 +28,8 @@ struct SdlFrameStats {
 enum class SdlSpritePath { Auto, Batched, Copies };
 
 // The desktop backend: a window (or an offscreen image) drawn with SDL_Renderer (the world, then
-// the canvas UI over it), SDL input as engine pointers, the back key and text editing, and frames
-// paced to `Application::TargetFrameRate`. Creating it installs the font's metrics for UI layout
+// the canvas UI over it), SDL input as engine pointers, keys, gamepads, the back key and text
+// editing, the window's state (`WindowState`), and frames paced to `Application::TargetFrameRate`. Creating it installs the font's metrics for UI layout
 // (`InstallFontMetrics`). SDL's text input is on only while `Input::TextInputWanted`.
 //
 // Offscreen (the `Offscreen` option, or SDL_VIDEODRIVER=dummy) needs no display: the frame is drawn
@@ -40,9 +40,15 @@ enum class SdlSpritePath { Auto, Batched, Copies };
 class SdlBackend : public Backend {
  public:
   struct Options {
+    // The window's size in points; 0 x 0: the remembered size (see `RememberPlacement`), else
+    // 1280 x 720. A window is never larger than its display's usable area: a larger one is
+    // scaled down to fit, keeping its shape.
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
+    // The window opens where it was at the end of the last run (kept in the settings store) and
+    // keeps its windowed place for the next run.
+    bool RememberPlacement = false;
     bool Offscreen = false;
     // Emulating a phone: the density to report instead of the display's (0: the display's), and
     // the safe area for a screen size in pixels (unset: the whole screen).
@@ -50,12 +56,9 @@ class SdlBackend : public Backend {
     std::function<Rect(int width, int height)> SafeArea;
     std::string Title = "Glimb.IO";
     SdlSpritePath SpritePath = SdlSpritePath::Auto;
-    // The TrueType font for world and UI text; empty: assets/fonts/DejaVuSans.ttf beside the
-    // executable, else in the source tree.
+    // The TrueType font for world and UI text; empty: the one installed with the game
+    // (`Sdl::FontSet::BundledFile`).
     std::filesystem::path FontFile;
-    // Told when the window gains or loses the focus or is minimised (the desktop's way of sending
-    // an app to the background).
-    std::function<void(bool focused, bool minimised)> FocusChanged;
   };
 
   // The backend, or null (with a warning in the log) when SDL cannot open a window or renderer.
@@ -71,8 +74,11 @@ class SdlBackend : public Backend {
   // Writes the last drawn frame as a PNG; false (and a warning) when it cannot.
   bool SaveScreenshot(const std::filesystem::path& path) const;
   // Asks the window to take a new size in pixels (nothing offscreen); the screen follows once the
-  // window has changed.
+  // window has changed. The size is fitted into the display's usable area, keeping its shape; a
+  // full-screen window goes back to a window first.
   void ResizeWindow(int width, int height);
+  // Between a window and full screen on its display (also F11 and Alt+Enter).
+  void ToggleFullscreen();
 
   const SdlFrameStats& LastFrameStats() const;
   // SDL's name of the renderer in use ("software", "opengl", ...).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -35,14 +34,12 @@ TTF_Font* FontSet::Get(int pixelSize, bool bold) {
 }
 
 std::filesystem::path FontSet::BundledFile() {
-  const std::filesystem::path relative = std::filesystem::path("assets") / "fonts" / "DejaVuSans.ttf";
-  if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path installed = std::filesystem::path(base) / relative;
-    SDL_free(base);
-    std::error_code error;
-    if (std::filesystem::exists(installed, error)) return installed;
-  }
-  return std::filesystem::path(GLIMB_SOURCE_DIR) / relative;
+  const std::filesystem::path relative = std::filesystem::path(GLIMB_DATA_FROM_BINARY) / "fonts" / "DejaVuSans.ttf";
+  char* base = SDL_GetBasePath();
+  if (!base) return relative;
+  std::filesystem::path file = (std::filesystem::path(base) / relative).lexically_normal();
+  SDL_free(base);
+  return file;
 }
 
 }  // namespace Engine::Sdl

@@ -24,7 +24,8 @@ class FontSet {
   TTF_Font* Get(int pixelSize, bool bold);
   const std::filesystem::path& File() const { return file; }
 
-  // assets/fonts/DejaVuSans.ttf beside the executable, else in the source tree.
+  // The font installed with the game: fonts/DejaVuSans.ttf in the data folder found relative to
+  // the executable's own folder (the build tree has the same layout).
   static std::filesystem::path BundledFile();
 
  private:

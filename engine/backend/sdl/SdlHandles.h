@@ -21,6 +21,9 @@ struct TextureDeleter {
 struct SurfaceDeleter {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
+struct GameControllerDeleter {
+  void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
+};
 struct FontDeleter {
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
@@ -30,6 +33,7 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+using GameControllerPtr = std::unique_ptr<SDL_GameController, GameControllerDeleter>;
 
 // A colour channel of 0..1 as a byte, rounded and clamped.
 inline Uint8 ToByte(float channel) {

@@ -37,10 +37,8 @@ Gameplay::SnakeActor* SwipeSteering::SteeredSnake() const {
   return GameFlowController::State() == GameState::Settings ? matchDirector->PreviewSnake : matchDirector->Player;
 }
 
-Engine::Camera* SwipeSteering::MainCamera() {
-  if (!mainCamera) mainCamera = GetScene().MainCamera();
-  return mainCamera;
-}
+// Looked up each time (a short list), never kept: the camera may go before this component does.
+Engine::Camera* SwipeSteering::MainCamera() { return GetScene().MainCamera(); }
 
 void SwipeSteering::OnPointerDown(int pointerId, Vector2 position) {
   Gameplay::SnakeActor* snake = SteeredSnake();

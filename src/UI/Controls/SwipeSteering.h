@@ -62,8 +62,6 @@ class SwipeSteering : public Engine::Component {
   void UpdateArrow();
   void SetArrowOpacity(float opacity);
   Engine::Camera* MainCamera();
-
-  Engine::Camera* mainCamera = nullptr;
 };
 
 }  // namespace UI::Controls

@@ -46,6 +46,8 @@ void VirtualJoystick::Start() {
 void VirtualJoystick::CreateTouchZone() {
   if (touchZone) return;
   Engine::GameObject* zone = GetScene().CreateObject("FloatingStickZone", &GetGameObject());
+  // Behind the stick's art, so that it catches only the touches nothing in front of it takes.
+  zone->SetAsFirstSibling();
   touchZone = zone->AddComponent<Engine::RectTransform>();
   auto* image = zone->AddComponent<Engine::Image>();
   image->Tint = {0.0f, 0.0f, 0.0f, 0.0f};
