@@ -32,7 +32,7 @@ namespace Ads {
 // adverts". Every SDK callback reaches the game through one queue drained at the start of each
 // frame, so all state below is touched on the main thread only (the click time and the reward
 // flag excepted, which the SDK threads write directly). A full-screen advert freezes the game: time
-// scale 0 and banners hidden while it shows.
+// scale 0, game audio paused and banners hidden while it shows.
 class AdsManager : public Engine::Component {
  public:
   static constexpr std::int64_t TicksPerSecond = 10'000'000;

@@ -4,6 +4,7 @@
 #include "Ads/AdsManager.h"
 #include "Ads/SdkCall.h"
 #include "Services/FirebaseService.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "platform/ads/AdNetwork.h"
@@ -129,12 +130,14 @@ void AdsManager::BeginFullScreen() {
   HideAllBanners();
   timeScaleBeforeAd = Engine::Time::TimeScale();
   Engine::Time::SetTimeScale(0.0f);
+  Engine::Audio::SetPaused(true);
 }
 
 void AdsManager::EndFullScreen() {
   if (!fullScreenAdShowing) return;
   fullScreenAdShowing = false;
   Engine::Time::SetTimeScale(timeScaleBeforeAd);
+  Engine::Audio::SetPaused(false);
   lastFullScreenAdClosedAt = RealNow();
   ShowBanner();
 }

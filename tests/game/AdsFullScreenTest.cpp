@@ -7,6 +7,7 @@
 #include "Core/PlayerPrefsKeys.h"
 #include "RemoteConfigFixture.h"
 #include "Services/GamesSchedule.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/PlayerPrefs.h"
 
 namespace {
@@ -30,10 +31,12 @@ TEST_F(AdsFullScreenTest, InterstitialFreezesTheGameAndIsPacedAfterItCloses) {
   EXPECT_TRUE(ads.IsFullScreenAdShowing());
   EXPECT_FALSE(ads.IsRewardedReady());
   EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  EXPECT_TRUE(Engine::Audio::IsPaused());
   EXPECT_FALSE(ads.ShowInterstitial("match_end"));
   rig.CloseShownAdvert(false);
   ASSERT_TRUE(rig.FramesUntil([&] { return !ads.IsFullScreenAdShowing(); }));
   EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(Engine::Audio::IsPaused());
   EXPECT_EQ(rig.Events("ad_show", {{"ad_format", "interstitial"}, {"placement", "match_end"}}), 1);
   EXPECT_EQ(rig.Events("ad_closed", {{"ad_format", "interstitial"}, {"placement", "match_end"}}), 1);
 
