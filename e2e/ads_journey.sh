@@ -69,7 +69,7 @@ wait_for "the continue offer" 60 offer_shown
 DISPLAY=$display xdotool mouseup 1
 click 640 420  # Watch & Revive
 wait_for "the rewarded advert" 10 advert_shown
-sleep 3.5
+sleep 5  # past the 3 s the rewarded advert must run, with room for a loaded machine
 click 1236 44
 sleep 1
 wait_for "the snake back in the match" 10 hud_shown

@@ -10,6 +10,7 @@
 #include "Ads/AdsManager.h"
 #include "Ads/ConsentFormView.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
 #include "UI/OrientationController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,6 +45,8 @@ DesktopAds::~DesktopAds() {
   Engine::WindowState::Unsubscribe(windowSubscription);
   UI::OrientationController::BannerSpaceSource = nullptr;
   Services::FirebaseService::ReadDevicePreference = nullptr;
+  Services::FirebaseService::AppLeavesForPermission = nullptr;
+  Services::PlayGamesService::AppLeavesForService = nullptr;
 }
 
 std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settings& settings,
@@ -87,6 +90,9 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
   ads->manager->IsInternetReachable = std::move(isInternetReachable);
   if (fullScreenGap) ads->manager->minSecondsBetweenFullScreenAds = *fullScreenGap;
   UI::OrientationController::BannerSpaceSource = [] { return AdsManager::BannerSpaceNeeded(); };
+  // Leaving for the permission dialog or the game service's screens earns no app-open advert.
+  Services::FirebaseService::AppLeavesForPermission = [] { AdsManager::SuppressAppOpenOnReturn(); };
+  Services::PlayGamesService::AppLeavesForService = [] { AdsManager::SuppressAppOpenOnReturn(); };
   Platform::SimulatedAdNetwork* network = &ads->network;
   ads->windowSubscription = Engine::WindowState::Subscribe(
       [network] { network->WindowFocusChanged(Engine::WindowState::HasFocus(), Engine::WindowState::IsMinimised()); });
