@@ -25,22 +25,24 @@ white_share() { share "$1" "$2" "(r>0.85&&g>0.85&&b>0.85)?1:0"; }
 lit_share() { share "$1" "$2" "(r+g+b>0.6)?1:0"; }
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; }
-# Waits up to $2 seconds until the check "$@" (after the first two words) passes on a new shot.
+# Waits up to $2 seconds until the check "$@" (after the first two words) passes on a new shot,
+# shooting as fast as the machine allows: the offers give the player only five seconds.
 wait_for() {
   local what=$1 seconds=$2
   shift 2
-  for _ in $(seq $((seconds * 2))); do
+  local until=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$until" ]; do
     alive
     shot now
     if "$@"; then return 0; fi
-    sleep 0.5
   done
   echo "never saw: $what"
   exit 1
 }
 accept_button_shown() { more_than "$(green_share now 180x50+776+611)" 0.5; }
 advert_shown() { more_than "$(yellow_share now 58x40+19+19)" 0.03; }
-offer_shown() { more_than "$(green_share now 300x44+490+398)" 0.5; }
+# The watch button filling its whole rectangle (a green snake crossing it never does).
+offer_shown() { more_than "$(green_share now 340x50+470+395)" 0.75; }
 menu_shown() { more_than "$(green_share now 420x80+420+100)" 0.15; }
 banner_shown() { more_than "$(lit_share now 180x24+550+694)" 0.6; }
 hud_shown() { more_than "$(white_share now 420x50+20+14)" 0.02; }
