@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Ads/DesktopAds.h"
 #include "Audio/AudioExport.h"
 #include "CliValidators.h"
 #include "Core/MatchDirector.h"
@@ -65,6 +66,8 @@ struct Options {
   std::string remoteConfig;
   std::string collector;
   bool events = false;
+  std::string ads;
+  std::string consent;
 };
 
 double Median(std::vector<double>& values) {
@@ -123,6 +126,7 @@ int RunWindow(const Options& options, int width, int height) {
   if (const auto insets = UI::OrientationController::ParseSafeArea(options.safeArea)) {
     window.SafeArea = [cut = *insets](int w, int h) { return UI::OrientationController::SafeAreaFor(cut, w, h); };
   }
+  std::unique_ptr<Ads::DesktopAds> ads;  // outlives the runtime, whose scene holds its manager
   auto backend = Engine::SdlBackend::Create(window);
   if (!backend) {
     std::fprintf(stderr, "glimbio: no window could be opened; try --headless\n");
@@ -137,12 +141,23 @@ int RunWindow(const Options& options, int width, int height) {
   Engine::Runtime runtime(std::move(backend));
   std::unique_ptr<PlatformServices> services;
   bool quit = false;
+  bool adsRefused = false;  // the --ads or --consent settings were refused
   if (options.autopilot) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
-    const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
+    const auto buildGame = [&options, &quit, &services, &ads, &adsRefused, device](Engine::Scene& scene) {
+      // First in the scene, so that the SDKs' answers are taken in before anything else each frame.
+      if (options.screenshot.empty()) {
+        std::string error;
+        ads = Ads::DesktopAds::Start(scene, {Engine::Application::PersistentDataPath(), options.ads, options.consent, options.offline},
+                                     [device] { return device->IsInternetReachable(); }, error);
+        if (!ads) {
+          std::fprintf(stderr, "glimbio: --ads/--consent: %s\n", error.c_str());
+          adsRefused = quit = true;
+        }
+      }
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
@@ -166,7 +181,7 @@ int RunWindow(const Options& options, int width, int height) {
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
     if (services) services->OnQuit();
-    return 0;
+    return adsRefused ? 2 : 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
   if (!sdl->SaveScreenshot(options.screenshot)) return 1;
@@ -221,6 +236,11 @@ int main(int argc, char** argv) {
       ->group(serviceFlags);
   app.add_option("--collector", options.collector, "POST analytics events to this http(s) address")->type_name("URL")->group(serviceFlags);
   app.add_flag("--events", options.events, "Print the queued and the sent analytics events, then exit")->group(serviceFlags);
+  const char* adverts = "Adverts";
+  app.add_option("--ads", options.ads, "Simulated ad network, e.g. fill=0.8,latency=0.5,failure=none|no_fill|network|timeout")
+      ->type_name("SETTINGS")
+      ->group(adverts);
+  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1")->type_name("SETTINGS")->group(adverts);
   options.platform.AddFlags(app);
   app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);

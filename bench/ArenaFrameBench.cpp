@@ -1,7 +1,8 @@
 // The arena frame: one runtime frame of the main scene (the director's whole loop with the bots'
 // brains and behaviours, feeding, collisions and deaths, the living arena, and the pellet field's
 // drawing) over the full field of pellets — the menu arena alone, and an online match with the
-// HUD. Reports the median frame time and the heap allocations per frame once the pools have grown.
+// HUD, and that match again with the adverts running (the bottom banner showing, the ads manager
+// draining its queue and the ad network's stage drawn every frame). Reports the median frame time and the heap allocations per frame once the pools have grown.
 // Bots that die are replaced between measured frames, so the crowd stays the same size; those
 // spawns are neither timed nor counted. The menu arena also runs crowds of 240 and 480 bots, past
 // the game's limit of 120, to show how the frame scales.
@@ -13,6 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Ads/AdsManager.h"
+#include "Ads/DesktopAds.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Scenes/GameScene.h"
@@ -71,12 +78,14 @@ class MenuArena {
 // minimap and labels updating every frame. A player that died starts a new match between frames.
 class MatchWithHud {
  public:
-  explicit MatchWithHud(int bots) : wanted(bots) {
+  explicit MatchWithHud(int bots, bool withAds = false) : wanted(bots) {
     ResetProcess();
     Engine::InstallFontMetrics();
     runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::HeadlessBackend>());
+    if (withAds) StartAds();
     game = Scenes::GameScene::Build(runtime->GetScene());
     game.Arena.Director->Tunables.OnlineBotCount = game.Arena.Director->Tunables.OfflineBotCount = bots;
+    if (withAds) game.Flow->maxRevivesPerMatch = 0;
     runtime->Frame();
     TopUp();
   }
@@ -90,10 +99,36 @@ class MatchWithHud {
   }
   void Frame() { runtime->Frame(); }
 
+ protected:
+  // Adverts that answer at once and need no consent; the offers and the interstitial are kept
+  // from interrupting the match, so that every measured frame is a match frame with a banner.
+  void StartAds() {
+    dataFolder = std::filesystem::temp_directory_path() / ("glimb-bench-ads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataFolder);
+    std::string error;
+    ads = Ads::DesktopAds::Start(runtime->GetScene(), {dataFolder, "latency=0,start=0", "required=0,latency=0", false}, {}, error);
+    Engine::PlayerPrefs::SetInt("big_snake_next_at", 1 << 30);
+    Engine::PlayerPrefs::SetInt("interstitial_next_at", 1 << 30);
+  }
+
+ public:
+  ~MatchWithHud() {
+    runtime.reset();
+    ads.reset();
+    if (!dataFolder.empty()) std::filesystem::remove_all(dataFolder);
+  }
+
  private:
   int wanted;
+  std::unique_ptr<Ads::DesktopAds> ads;
+  std::filesystem::path dataFolder;
   std::unique_ptr<Engine::Runtime> runtime;
   Scenes::GameScene game;
+};
+
+class MatchWithHudAndAds : public MatchWithHud {
+ public:
+  explicit MatchWithHudAndAds(int bots) : MatchWithHud(bots, true) {}
 };
 
 template <typename Arena>
@@ -134,9 +169,11 @@ void MeasureFrames(benchmark::State& state) {
 
 void ArenaFrame(benchmark::State& state) { MeasureFrames<MenuArena>(state); }
 void ArenaFrameWithHud(benchmark::State& state) { MeasureFrames<MatchWithHud>(state); }
+void ArenaFrameWithHudAndAds(benchmark::State& state) { MeasureFrames<MatchWithHudAndAds>(state); }
 
 BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->Arg(240)->Arg(480)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFrameWithHud)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArenaFrameWithHudAndAds)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

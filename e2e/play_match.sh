@@ -7,8 +7,8 @@
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 # A phone without the notification permission (Android 12): no permission dialog covers the menu
-# after the first match.
-start_game "$2" "$1" --bots 10 --platform android:32
+# after the first match; no consent form and no adverts in the way of the clicks.
+start_game "$2" "$1" --bots 10 --platform android:32 --consent required=0 --ads fill=0
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \

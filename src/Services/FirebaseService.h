@@ -173,6 +173,16 @@ class FirebaseService {
   // by `FetchRemoteConfigAsync`); null disconnects them again.
   static void SetRemoteSource(std::shared_ptr<RemoteValueSource> source);
 
+  // Advertising consent, handed to the analytics service's four consent kinds: all granted when
+  // no consent is required, otherwise from the TCF purpose-consent string the consent form stored.
+  static void ApplyAdConsent(bool consentRequired);
+  static Platform::ConsentSettings AdConsentKinds(bool consentRequired, std::string_view purposeConsents);
+  // Reads a text from the device's default preferences, where the consent form keeps
+  // "IABTCF_PurposeConsents"; set by the app. It may throw. Unset, every purpose counts as refused.
+  static inline std::function<std::string(const std::string& key)> ReadDevicePreference;
+  // The stored purpose-consent string; empty when missing or unreadable (with a warning).
+  static std::string ReadTcfPurposeConsents();
+
  private:
   // The installed SDK once it reported ready, else null: for the members that talk to the SDK
   // beyond analytics and remote values (push messaging, consent).

@@ -17,11 +17,13 @@ GamesSchedule::Values GamesSchedule::Read() const {
   return {values[0], values[1], values[2]};
 }
 
+bool GamesSchedule::Enabled() const { return Read().on == 1; }
+
 bool GamesSchedule::IsDue() const {
   const Values v = Read();
   if (v.on != 1) return false;
   const int played = Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0);
-  const int nextAt = std::max(0, Engine::PlayerPrefs::GetInt(storedKey, v.first));
+  const int nextAt = Engine::PlayerPrefs::GetInt(storedKey, std::max(v.first, 0));
   return played >= nextAt;
 }
 

@@ -11,6 +11,9 @@ class GamesSchedule {
  public:
   GamesSchedule(std::string remoteKey, std::string storedKey, int on, int first, int repeat);
 
+  // The remote "on" value is 1.
+  bool Enabled() const;
+  // On, and games played reached the stored next-due value (absent: the first value, at least 0).
   bool IsDue() const;
   // Shown now: next due `repeat` games from now (a repeat below 2 counts as 1).
   void MarkShown() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ads/AdsManager.h"
+#include "Services/FirebaseService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -32,6 +34,9 @@ void ContinueOfferPanel::Open(float seconds, int revivesLeft, std::function<void
     group->BlocksRaycasts = true;
   }
   Refresh();
+  Services::FirebaseService::LogAdOffer(placement, "shown");
+  // The square banner sits beside the popup while it is open, where its placement allows one.
+  if (Ads::AdsManager* ads = Ads::AdsManager::Instance; ads && Ads::AdsManager::SquareBannerOn(placement)) ads->OpenSquareBanner(this, placement);
 }
 
 void ContinueOfferPanel::Update() {
@@ -51,11 +56,13 @@ void ContinueOfferPanel::Watch() {
   waitingForAd = true;
   // The popup stays up and keeps the touches, but its buttons are done.
   if (group) group->Interactable = false;
+  Services::FirebaseService::LogAdOffer(placement, "accepted");
   if (onWatch) onWatch();
 }
 
-void ContinueOfferPanel::Decline(bool) {
+void ContinueOfferPanel::Decline(bool timedOut) {
   if (!isOpen) return;
+  Services::FirebaseService::LogAdOffer(placement, timedOut ? "timeout" : "declined");
   Hide();
   // Copied first: the callback may open this panel again with new callbacks.
   const std::function<void()> declined = onDecline;
@@ -63,6 +70,7 @@ void ContinueOfferPanel::Decline(bool) {
 }
 
 void ContinueOfferPanel::Hide() {
+  if (Ads::AdsManager::Instance) Ads::AdsManager::Instance->CloseSquareBanner(this);
   isOpen = false;
   waitingForAd = false;
   if (group) {

@@ -2,13 +2,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Ads/AdsManager.h"
+#include "AdsRig.h"
 #include "Settings/PlayerPrefsKeys.h"
 #include "GameSceneFixture.h"
 #include "UI/ContinueOfferPanel.h"
@@ -19,33 +21,48 @@ namespace {
 using Core::GameFlowController;
 using Core::GameState;
 
-// A rewarded advert that is always ready; a shown one finishes when the test says so.
-class FakeAds : public Ads::AdsManager {
- public:
-  bool IsRewardedReady() const override { return ready; }
-  bool ShowRewarded(std::function<void(bool)> onFinished, const std::string& placement) override {
-    pending = std::move(onFinished);
-    placements.push_back(placement);
-    return true;
-  }
-  bool ShowInterstitial(const std::string&) override { return false; }
-
-  void Finish(bool rewarded) {
-    auto finished = std::move(pending);
-    pending = nullptr;
-    ASSERT_TRUE(finished);
-    finished(rewarded);
-  }
-
-  bool ready = true;
-  std::function<void(bool)> pending;
-  std::vector<std::string> placements;
-};
-
 class GameFlowOffersTest : public GameSceneFixture {
  protected:
-  GameFlowOffersTest() { Ads::AdsManager::Instance = &ads; }
-  ~GameFlowOffersTest() override { Ads::AdsManager::Instance = nullptr; }
+  GameFlowOffersTest() : consent(devicePreferences, InstantConsent()) {
+    Services::FirebaseService::InstallSdk(services);
+    Services::FirebaseService::InitializeAsync();
+    Engine::MainThreadQueue::Drain();
+    ads = runtime->GetScene().CreateObject("Ads")->AddComponent<Ads::AdsManager>(network, consent);
+    AwaitRewarded();
+  }
+  ~GameFlowOffersTest() override {
+    runtime.reset();  // the manager goes before the ad network it uses
+  }
+
+  // Closes the rewarded advert on screen, after its reward when `watched`, and runs frames until
+  // the game has heard the result.
+  void Finish(bool watched) {
+    ASSERT_TRUE(ads->IsFullScreenAdShowing());
+    Platform::AdStage stage;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      network.Snapshot(stage);
+    } while ((!stage.fullScreen.showing || (watched && !stage.fullScreen.rewardEarned)) && std::chrono::steady_clock::now() < limit);
+    network.CloseFullScreen();
+    while (ads->IsFullScreenAdShowing() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      Frames(1);
+    }
+    ASSERT_FALSE(ads->IsFullScreenAdShowing());
+    AwaitRewarded();
+  }
+
+  // Lets the manager take in the ad network's answers, without moving the arena on, until the
+  // next rewarded advert is ready.
+  void AwaitRewarded() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ads->IsRewardedReady() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      ads->Update();
+    }
+    ASSERT_TRUE(ads->IsRewardedReady());
+  }
 
   UI::ContinueOfferPanel& ContinueOffer() const { return *game.Interface.ContinuePopup; }
   UI::ContinueOfferPanel& BigSnakeOffer() const { return *game.Interface.BigSnakeOffer; }
@@ -65,7 +82,24 @@ class GameFlowOffersTest : public GameSceneFixture {
 
   int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0); }
 
-  FakeAds ads;
+  std::shared_ptr<Engine::SettingsStore> devicePreferences = std::make_shared<Engine::SettingsStore>();
+  Platform::SimulatedAdNetwork network{InstantAdNetwork()};
+  Platform::SimulatedConsentSdk consent;
+  Ads::AdsManager* ads = nullptr;
+  std::shared_ptr<FakeServiceSdk> services = std::make_shared<FakeServiceSdk>();
+
+  // The placement of the last rewarded advert shown.
+  std::string LastRewardedPlacement() const {
+    for (auto e = services->Events.rbegin(); e != services->Events.rend(); ++e) {
+      if (e->Name != "ad_show") continue;
+      std::string format, placement;
+      for (const Platform::EventParameter& p : e->Parameters) {
+        if (const auto* text = std::get_if<std::string>(&p.Value)) (p.Name == "ad_format" ? format : placement) = *text;
+      }
+      if (format == "rewarded") return placement;
+    }
+    return {};
+  }
 };
 
 TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
@@ -88,11 +122,11 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   EXPECT_EQ(TextOf("Canvas/ContinuePopup/Countdown"), "3");
   EXPECT_EQ(State(), GameState::Dead);
   Click("Canvas/ContinuePopup/WatchButton");
-  ASSERT_TRUE(ads.pending);
-  EXPECT_EQ(ads.placements.back(), "revive");
+  ASSERT_TRUE(ads->IsFullScreenAdShowing());
+  EXPECT_EQ(LastRewardedPlacement(), "revive");
   Seconds(4.0f);
   EXPECT_EQ(State(), GameState::Dead);
-  ads.Finish(true);
+  Finish(true);
   Frames(1);
 
   EXPECT_EQ(State(), GameState::Playing);
@@ -108,6 +142,33 @@ TEST_F(GameFlowOffersTest, ContinuingKeepsScoreAndKillsAndDoesNotCountAGame) {
   EXPECT_EQ(flow->Labels().killsLabel->GetText(), "Kills : 2");
 }
 
+TEST_F(GameFlowOffersTest, AnOpenOfferCarriesTheSquareBannerAndReportsWhatThePlayerDid) {
+  StartNormalMatch();
+  KillPlayer();
+  ASSERT_TRUE(ContinueOffer().IsOpen());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!ads->SquareBannerShowing() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    ads->Update();
+  }
+  EXPECT_TRUE(ads->SquareBannerShowing());
+  Click("Canvas/ContinuePopup/WatchButton");
+  Finish(false);
+  Frames(2);
+  EXPECT_FALSE(ads->SquarePopupOpen());
+  const auto offers = [&](const std::string& action) {
+    return std::count_if(services->Events.begin(), services->Events.end(), [&](const FakeServiceSdk::Event& e) {
+      return e.Name == "ad_offer" && std::any_of(e.Parameters.begin(), e.Parameters.end(), [&](const Platform::EventParameter& p) {
+               const auto* text = std::get_if<std::string>(&p.Value);
+               return p.Name == "action" && text && *text == action;
+             });
+    });
+  };
+  EXPECT_EQ(offers("shown"), 2);  // the big-snake offer before the match, then the continue offer
+  EXPECT_EQ(offers("declined"), 1);
+  EXPECT_EQ(offers("accepted"), 1);
+}
+
 // The revive gives the counted game back on disk at once: a game killed during the revived life
 // must not count that game twice.
 TEST_F(GameFlowOffersTest, TheGameGivenBackByAReviveIsSavedAtOnce) {
@@ -119,7 +180,7 @@ TEST_F(GameFlowOffersTest, TheGameGivenBackByAReviveIsSavedAtOnce) {
   KillPlayer();
   ASSERT_TRUE(ContinueOffer().IsOpen());
   Click("Canvas/ContinuePopup/WatchButton");
-  ads.Finish(true);
+  Finish(true);
   ASSERT_EQ(State(), GameState::Playing);
 
   Engine::SettingsStore onDisk(folder / "settings.json");
@@ -134,9 +195,10 @@ TEST_F(GameFlowOffersTest, AnAdvertFinishingAfterTheSceneIsGoneDoesNothing) {
   StartNormalMatch();
   KillPlayer();
   Click("Canvas/ContinuePopup/WatchButton");
-  ASSERT_TRUE(ads.pending);
+  ASSERT_TRUE(ads->IsFullScreenAdShowing());
   runtime.reset();
-  ads.Finish(true);
+  network.CloseFullScreen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 TEST_F(GameFlowOffersTest, DecliningReturnsToTheMenuOnTheNextFrame) {
@@ -157,7 +219,7 @@ TEST_F(GameFlowOffersTest, AnUnwatchedAdvertEndsTheMatch) {
   StartNormalMatch();
   KillPlayer();
   Click("Canvas/ContinuePopup/WatchButton");
-  ads.Finish(false);
+  Finish(false);
   Frames(2);
   EXPECT_EQ(State(), GameState::Menu);
   EXPECT_EQ(director->Arena.Player, nullptr);
@@ -170,7 +232,7 @@ TEST_F(GameFlowOffersTest, AFourthDeathOffersNoContinue) {
     ASSERT_TRUE(ContinueOffer().IsOpen()) << "death " << revive + 1;
     EXPECT_EQ(TextOf("Canvas/ContinuePopup/RevivesLeft"), revive == 2 ? "Last revive!" : "Revives left: " + std::to_string(3 - revive));
     Click("Canvas/ContinuePopup/WatchButton");
-    ads.Finish(true);
+    Finish(true);
     Frames(1);
     ASSERT_EQ(State(), GameState::Playing);
   }
@@ -201,8 +263,8 @@ TEST_F(GameFlowOffersTest, TheBigSnakeOfferStartsBigWhenWatched) {
   EXPECT_EQ(State(), GameState::Menu);
 
   Click("Canvas/BigSnakeOffer/WatchButton");
-  EXPECT_EQ(ads.placements.back(), "big_snake");
-  ads.Finish(true);
+  EXPECT_EQ(LastRewardedPlacement(), "big_snake");
+  Finish(true);
   ASSERT_EQ(State(), GameState::Playing);
   EXPECT_FALSE(BigSnakeOffer().IsOpen());
   ASSERT_NE(director->Arena.Player, nullptr);

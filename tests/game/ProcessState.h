@@ -41,4 +41,7 @@ inline void ResetProcessState() {
   Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
   Ads::AdsManager::Instance = nullptr;
+  Ads::AdsManager::suppressAppOpenUntilTicks = 0;
+  Ads::AdsManager::UtcNowTicks = &Ads::AdsManager::SystemUtcTicks;
+  Ads::AdsManager::ResetPlacementCache();
 }
