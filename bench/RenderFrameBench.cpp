@@ -38,7 +38,7 @@ Offscreen OffscreenRuntime() {
   Engine::Time::Reset();
   Engine::Random::InitState(7);
   Engine::PlayerPrefs::UseInMemory();
-  Core::GameFlowController::ResetStatics();
+  Core::GameFlowController::ResetSession();
   Engine::SdlBackend::Options options;
   options.Offscreen = true;
   auto backend = Engine::SdlBackend::Create(options);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsRig.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "Core/GameFlowController.h"
 #include "RemoteConfigFixture.h"
 #include "UI/OrientationController.h"

@@ -6,7 +6,7 @@
 
 #include "AdsRig.h"
 #include "Core/GameFlowController.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "RemoteConfigFixture.h"
 
 namespace {

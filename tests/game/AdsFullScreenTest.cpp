@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "AdsRig.h"
-#include "Core/PlayerPrefsKeys.h"
+#include "Settings/PlayerPrefsKeys.h"
 #include "RemoteConfigFixture.h"
 #include "Services/GamesSchedule.h"
 #include "engine/audio/Audio.h"
@@ -249,7 +249,7 @@ TEST_F(AdsFullScreenTest, AThrowingSdkIsALoadFailureRetriedLikeAnyOther) {
 TEST(GamesScheduleTest, InterstitialDefaultsAreDueAfterTwoGamesThenEveryThirdWhenShown) {
   ResetProcessState();
   const Services::GamesSchedule schedule("interstitial_ad", "interstitial_next_at", 1, 2, 3);
-  const auto play = [](int games) { Engine::PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, games); };
+  const auto play = [](int games) { Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, games); };
   EXPECT_TRUE(schedule.Enabled());
   play(1);
   EXPECT_FALSE(schedule.IsDue());
@@ -273,7 +273,7 @@ TEST_F(AdsFullScreenTest, GamesScheduleReadsItsRemoteValuesOnEveryCall) {
   EXPECT_FALSE(schedule.Enabled());
   EXPECT_FALSE(schedule.IsDue());
   Remote->Set("big_snake_offer", "1,4,0");
-  Engine::PlayerPrefs::SetInt(Core::PlayerPrefsKeys::GamesPlayed, 4);
+  Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 4);
   EXPECT_TRUE(schedule.IsDue());
   schedule.MarkShown();
   EXPECT_EQ(Engine::PlayerPrefs::GetInt("big_snake_next_at", -1), 5);
