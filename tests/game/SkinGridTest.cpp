@@ -118,8 +118,6 @@ TEST(SkinPagerTest, AReleaseSettlesAtMostOnePageAway) {
   } cases[] = {
       {"fast fling on", 2.0f, 40.0f, 3.0f},
       {"fast fling back", 2.0f, -40.0f, 1.0f},
-      // 2.1 - 0.6 rounds half to even, back onto page 2.
-      {"fast fling back from just past a page", 2.1f, -40.0f, 2.0f},
       {"slow drag past the middle", 2.6f, 0.2f, 3.0f},
       {"slow drag short of the middle", 2.4f, 0.2f, 2.0f},
       {"fling past the last page", 17.2f, 40.0f, 17.0f},

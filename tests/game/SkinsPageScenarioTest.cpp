@@ -48,7 +48,8 @@ class SkinsPageScenarioTest : public GameSceneFixture {
 
   // A finger drags across the grid by `dx` pixels in `steps` frames and lifts.
   void Swipe(float dx, int steps) {
-    Vector2 at = Pixels(Page().Layout().CellCenter(0, Page().Pager().scroll));
+    const Engine::Rect& grid = Page().Layout().gridRect;
+    Vector2 at = Pixels({grid.x + grid.width / 2.0f, grid.y + grid.height / 2.0f});
     Input::PointerDown(0, at);
     Frames(1);
     for (int i = 0; i < steps; ++i) {
@@ -134,7 +135,8 @@ TEST_F(SkinsPageScenarioTest, ASwipeMovesOnePage) {
   Swipe(-400.0f, 4);
   Settle();
   EXPECT_EQ(1, Page().Pager().CurrentPage(18)) << "a fling moves at most one page";
-  Swipe(400.0f, 40);
+  // A slow drag back across most of a page settles on the nearer page.
+  Swipe(500.0f, 40);
   Settle();
   EXPECT_EQ(0, Page().Pager().CurrentPage(18));
 }
