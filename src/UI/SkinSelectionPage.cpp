@@ -294,7 +294,13 @@ void SkinSelectionScreen::RefreshPager() {
   const int count = static_cast<int>(Items().size());
   const int first = std::clamp(layout.PerPage() * page, 0, std::max(count - 1, 0));
   const int last = std::min(count, first + layout.PerPage());
-  pagerLabel->SetText(count == 0 ? "0" : std::to_string(first + 1) + " - " + std::to_string(last) + "  of  " + std::to_string(count));
+  // Written only when it changes, so that a page standing still builds no text.
+  if (first != pagerFirst || last != pagerLast || count != pagerCount) {
+    pagerFirst = first;
+    pagerLast = last;
+    pagerCount = count;
+    pagerLabel->SetText(count == 0 ? "0" : std::to_string(first + 1) + " - " + std::to_string(last) + "  of  " + std::to_string(count));
+  }
 
   const Engine::Rect& bar = layout.pagerRect;
   const int shown = std::min(pages, MaxDots);

@@ -144,6 +144,9 @@ class SkinSelectionScreen : public Engine::Component {
   Engine::Text* nameLabel = nullptr;
   Engine::Text* categoryLabel = nullptr;
   Engine::Text* pagerLabel = nullptr;
+  int pagerFirst = -1;
+  int pagerLast = -1;
+  int pagerCount = -1;
   std::array<Engine::Image*, TabCount> tabImages{};
   std::array<Engine::Text*, TabCount> tabTexts{};
   std::array<Engine::Image*, MaxDots> dots{};

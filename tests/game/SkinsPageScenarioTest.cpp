@@ -163,6 +163,20 @@ TEST_F(SkinsPageScenarioTest, TappingACardSavesItAndThePlayerWearsIt) {
   EXPECT_EQ(200, director->Arena.Player->SkinIndex) << "the choice survives a restart";
 }
 
+TEST_F(SkinsPageScenarioTest, TurningTheScreenLaysThePageOutAgain) {
+  SaveSkin(30);
+  OpenSkins();
+  ASSERT_EQ(6, Page().Layout().columns);
+  Engine::Screen::Set(720, 1280, 96.0f, {});
+  Frames(3);
+  EXPECT_EQ(4, Page().Layout().columns);
+  EXPECT_EQ(2, Page().Layout().rowsVisible);
+  EXPECT_EQ(9u, director->ShowcaseSnakes.size()) << "eight cards and the preview";
+  // The grid stays on its third page, now of eight skins.
+  EXPECT_EQ("17 - 24  of  70", TextOf("Canvas/SkinsPage/PagerLabel"));
+  EXPECT_FALSE(Object("Canvas/SkinsPage/SkinCategory").ActiveSelf()) << "portrait shows no category line";
+}
+
 TEST_F(SkinsPageScenarioTest, ThePlayerWearsTheSavedSkinFromTheFirstFrameOfAMatch) {
   const struct {
     int storedId;
