@@ -31,6 +31,7 @@ SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObjec
   const Engine::Sprite* white = Art::BasicShapes::Get().White;
   screen->pillSprite = screen->dotSprite = screen->cardSprite = screen->frameSprite = white;
   screen->tickSprite = Art::Icons::Get().Check;
+  screen->spotlightSprite = Art::BasicShapes::Get().Glow;
 
   Engine::GameObject* title = scene.CreateObject("Title", page);
   screen->title = Rect(title, {0.5f, 0.5f}, {0, 0}, {400, 44});

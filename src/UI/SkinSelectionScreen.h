@@ -73,10 +73,17 @@ class SkinSelectionScreen : public Engine::Component {
   const Engine::Sprite* cardSprite = nullptr;
   const Engine::Sprite* frameSprite = nullptr;
   const Engine::Sprite* tickSprite = nullptr;
+  // The full-screen backdrop behind the page, and the soft light of the spotlight and floor glow.
+  const Engine::Sprite* stageBackground = nullptr;
+  const Engine::Sprite* spotlightSprite = nullptr;
 
   Engine::Color cardColor{0.12f, 0.09f, 0.22f, 0.82f};
   Engine::Color selectedCardColor{0.2f, 0.16f, 0.34f, 0.9f};
+  Engine::Color previewCardColor{0.08f, 0.06f, 0.16f, 0.55f};
   Engine::Color frameColor{0.38f, 0.84f, 0.24f, 1.0f};
+  Engine::Color spotlightColor{120.0f / 255.0f, 70.0f / 255.0f, 230.0f / 255.0f, 150.0f / 255.0f};
+  Engine::Color floorColor{160.0f / 255.0f, 110.0f / 255.0f, 1.0f, 110.0f / 255.0f};
+  bool showPreviewCard = false;
   SkinGridLayout::Settings grid;
   int snakeScore = 22;
   float snakeScale = 0.5f;
@@ -125,7 +132,7 @@ class SkinSelectionScreen : public Engine::Component {
   void OnRelease(Engine::Vector2 position, bool tap);
   void TickPreview(Engine::Vector2 cameraAt, float worldPerCanvas);
   Gameplay::SnakeActor* NewSnake(int score) const;
-  Engine::SpriteRenderer* NewCard(const char* name) const;
+  Engine::SpriteRenderer* NewSprite(const char* name, const Engine::Sprite* sprite, int sortingOrder) const;
   const std::vector<int>& Items() const { return TabSkins(tab); }
   int PageCount() const { return layout.PageCount(static_cast<int>(Items().size())); }
 
@@ -137,6 +144,10 @@ class SkinSelectionScreen : public Engine::Component {
   Engine::Vector2 laidOutFor{-1.0f, -1.0f};
   bool uiBuilt = false;
   Gameplay::SnakeActor* previewSnake = nullptr;
+  Engine::SpriteRenderer* backdrop = nullptr;
+  Engine::SpriteRenderer* spotlight = nullptr;
+  Engine::SpriteRenderer* floorGlow = nullptr;
+  Engine::SpriteRenderer* previewCard = nullptr;
   std::vector<Slot> slots;
   Engine::GameObject* touch = nullptr;
   Engine::Image* frame = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -75,20 +76,26 @@ SnakeActor* SkinSelectionScreen::NewSnake(int score) const {
   return snake;
 }
 
-Engine::SpriteRenderer* SkinSelectionScreen::NewCard(const char* name) const {
+Engine::SpriteRenderer* SkinSelectionScreen::NewSprite(const char* name, const Engine::Sprite* sprite, int sortingOrder) const {
   Engine::GameObject* object = GetScene().CreateObject(name);
-  auto* card = object->AddComponent<Engine::SpriteRenderer>(cardSprite, Engine::Color::White(), CardSortingOrder);
+  auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite, Engine::Color::White(), sortingOrder);
   object->SetActive(false);
-  return card;
+  return renderer;
 }
 
 void SkinSelectionScreen::EnsurePool() {
+  if (!backdrop) {
+    backdrop = NewSprite("SkinPageBackdrop", stageBackground, 50);
+    spotlight = NewSprite("SkinSpotlight", spotlightSprite, 60);
+    floorGlow = NewSprite("SkinSpotlightFloor", spotlightSprite, 61);
+  }
   if (!previewSnake && snakeTemplate) {
     previewSnake = NewSnake(previewScore);
+    previewCard = NewSprite("SkinPreviewCard", cardSprite, CardSortingOrder);
     if (arena) Customization::SkinCatalog::ApplyTo(*previewSnake, skinIndex, *arena);
   }
   const std::size_t wanted = static_cast<std::size_t>(2 * layout.columns * layout.rowsVisible);
-  while (snakeTemplate && slots.size() < wanted) slots.push_back({NewSnake(snakeScore), -1, NewCard("SkinCard")});
+  while (snakeTemplate && slots.size() < wanted) slots.push_back({NewSnake(snakeScore), -1, NewSprite("SkinCard", cardSprite, CardSortingOrder)});
 }
 
 void SkinSelectionScreen::HideShowcase() {
@@ -98,6 +105,8 @@ void SkinSelectionScreen::HideShowcase() {
     slot.card->GetGameObject().SetActive(false);
   }
   Park(previewSnake);
+  for (Engine::SpriteRenderer* sprite : {previewCard, backdrop, spotlight, floorGlow})
+    if (sprite) sprite->GetGameObject().SetActive(false);
 }
 
 void SkinSelectionScreen::TickSnakes() {
@@ -140,6 +149,8 @@ void SkinSelectionScreen::TickSnakes() {
 }
 
 void SkinSelectionScreen::TickPreview(Vector2 cameraAt, float wpu) {
+  const float halfHeight = GetScene().MainCamera()->OrthographicSize;
+  Cover(backdrop, cameraAt, {2.0f * halfHeight * Engine::Screen::Aspect() * 1.02f, 2.0f * halfHeight * 1.02f}, Engine::Color::White());
   if (!previewSnake) return;
   if (!previewSnake->GetGameObject().ActiveSelf()) {
     previewSnake->GetGameObject().SetActive(true);
@@ -147,12 +158,21 @@ void SkinSelectionScreen::TickPreview(Vector2 cameraAt, float wpu) {
   }
   const Engine::Rect& r = layout.previewRect;
   const Vector2 w = cameraAt + Vector2{r.x + r.width / 2.0f, r.y + r.height / 2.0f} * wpu;
-  if (r.height > r.width) {
-    Swim(*previewSnake, {w.x, w.y - 0.2f * r.height * wpu}, 270.0f, previewScale, 0.0f, 0.8f * r.height * wpu * 0.62f);
+  const bool tall = r.height > r.width;
+  const Vector2 head = tall ? Vector2{w.x, w.y - 0.2f * r.height * wpu} : Vector2{w.x + 0.3f * r.width * wpu, w.y};
+  if (tall) {
+    Swim(*previewSnake, head, 270.0f, previewScale, 0.0f, 0.8f * r.height * wpu * 0.62f);
   } else {
-    Swim(*previewSnake, {w.x + 0.3f * r.width * wpu, w.y}, 0.0f, previewScale, 0.0f, r.width * wpu * 0.62f);
+    Swim(*previewSnake, head, 0.0f, previewScale, 0.0f, r.width * wpu * 0.62f);
   }
   if (showcaseSnakes) showcaseSnakes->push_back(previewSnake);
+
+  const float side = std::max(r.width, (tall ? 0.8f : 1.4f) * r.height) * wpu * 1.25f;
+  Cover(spotlight, {w.x, w.y + (tall ? 0.05f * r.height * wpu : 0.0f)}, {side, side}, spotlightColor);
+  if (tall) Cover(floorGlow, {head.x, head.y - 0.35f}, {0.75f * r.width * wpu, 0.55f}, floorColor);
+  else floorGlow->GetGameObject().SetActive(false);
+  if (showPreviewCard) Cover(previewCard, w, {r.width * wpu, r.height * wpu}, previewCardColor);
+  else previewCard->GetGameObject().SetActive(false);
 }
 
 }  // namespace UI
