@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "ReadyServiceSdk.h"
 #include "Settings/StoredSettings.h"
 #include "UI/SkinSelectionScreen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -161,6 +162,21 @@ TEST_F(SkinsPageScenarioTest, TappingACardSavesItAndThePlayerWearsIt) {
   flow->HandleCommand("StartMatch");
   ASSERT_NE(nullptr, director->Arena.Player);
   EXPECT_EQ(200, director->Arena.Player->SkinIndex) << "the choice survives a restart";
+}
+
+TEST_F(SkinsPageScenarioTest, OnlyADifferentSkinIsSavedAndLogged) {
+  ReadyServiceSdk services;
+  SaveSkin(0);
+  OpenSkins();
+  Click("Canvas/SkinsPage/TabAll");
+  TapCell(0);
+  EXPECT_TRUE(services.Named("skin_select").empty()) << "skin 0 was already the one chosen";
+  TapCell(7);
+  TapCell(7);
+  const auto logged = services.Named("skin_select");
+  ASSERT_EQ(1u, logged.size());
+  EXPECT_EQ(7, ReadyServiceSdk::Int(logged[0], "skin_index"));
+  EXPECT_EQ(7, Settings::Read(PlayerPrefsKeys::SkinId));
 }
 
 TEST_F(SkinsPageScenarioTest, TurningTheScreenLaysThePageOutAgain) {
