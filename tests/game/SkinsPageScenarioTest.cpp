@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "Art/SoundLibrary.h"
 #include "GameSceneFixture.h"
 #include "ReadyServiceSdk.h"
 #include "Settings/StoredSettings.h"
+#include "UI/LeaderboardPanel.h"
 #include "UI/SkinSelectionScreen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -177,6 +180,20 @@ TEST_F(SkinsPageScenarioTest, OnlyADifferentSkinIsSavedAndLogged) {
   ASSERT_EQ(1u, logged.size());
   EXPECT_EQ(7, ReadyServiceSdk::Int(logged[0], "skin_index"));
   EXPECT_EQ(7, Settings::Read(PlayerPrefsKeys::SkinId));
+}
+
+TEST_F(SkinsPageScenarioTest, AStillPageAllocatesNothingPerFrame) {
+  // The game's music is generated on worker threads at start-up; it is done before counting.
+  Art::SoundLibrary::Get();
+  // The leaderboard measures its names through the font library, which allocates; it is not part
+  // of the page.
+  director->leaderboard->GetGameObject().SetActive(false);
+  director->leaderboard = nullptr;
+  OpenSkins();
+  Seconds(1.0f);
+  const Testing::AllocationCounter counter;
+  Frames(30);
+  EXPECT_EQ(0, counter.Count()) << "a full page of showcase snakes swimming, nothing moving";
 }
 
 TEST_F(SkinsPageScenarioTest, TurningTheScreenLaysThePageOutAgain) {
