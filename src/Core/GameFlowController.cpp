@@ -21,6 +21,7 @@
 #include "UI/MessageToast.h"
 #include "UI/PreparingArenaOverlay.h"
 #include "UI/SettingsScreen.h"
+#include "UI/SkinSelectionScreen.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -109,35 +110,59 @@ void GameFlowController::Awake() {
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
   if (settingsPanel) settingsPanel->Alpha = 0.0f;
+  if (skinsPanel) skinsPanel->Alpha = 0.0f;
 }
 
-// The settings page shows the preview snake on its stage beside the arena; the camera goes there
-// and comes back when the page closes.
+// The pages beside the arena show the preview snake on its stage; the camera goes there and comes
+// back when the page closes.
+void GameFlowController::OpenPreviewPage(GameState page) {
+  if (matchDirector) {
+    if (!matchDirector->Arena.PreviewSnake) matchDirector->SpawnPreviewSnake();
+    matchDirector->previewSnakeName = PlayerName();
+  }
+  SetState(page);
+  if (Engine::Camera* camera = GetScene().MainCamera()) {
+    menuCameraPosition = camera->GetTransform().Position();
+    camera->GetTransform().SetPosition({200.0f, 0.0f, -10.0f});
+    if (matchDirector) matchDirector->UpdateVisibleBounds();
+  }
+}
+
+void GameFlowController::ClosePreviewPage() {
+  SetState(GameState::Menu);
+  if (Engine::Camera* camera = GetScene().MainCamera()) {
+    camera->GetTransform().SetPosition(menuCameraPosition);
+    if (matchDirector) matchDirector->UpdateVisibleBounds();
+  }
+}
+
 void GameFlowController::SettingsCommand(bool open) {
   if (open && State() == GameState::Menu) {
-    if (matchDirector) {
-      if (!matchDirector->Arena.PreviewSnake) matchDirector->SpawnPreviewSnake();
-      matchDirector->previewSnakeName = PlayerName();
-    }
-    SetState(GameState::Settings);
-    if (Engine::Camera* camera = GetScene().MainCamera()) {
-      menuCameraPosition = camera->GetTransform().Position();
-      camera->GetTransform().SetPosition({200.0f, 0.0f, -10.0f});
-      if (matchDirector) matchDirector->UpdateVisibleBounds();
+    OpenPreviewPage(GameState::Settings);
+    // The preview snake wears the saved skin; the skin page itself stays hidden.
+    if (skinSelection) {
+      skinSelection->Open();
+      skinSelection->Close();
     }
     if (settings) settings->Open();
     if (settingsSideToggle) settingsSideToggle->ApplySavedSide();
   } else if (!open && State() == GameState::Settings) {
-    SetState(GameState::Menu);
-    if (Engine::Camera* camera = GetScene().MainCamera()) {
-      camera->GetTransform().SetPosition(menuCameraPosition);
-      if (matchDirector) matchDirector->UpdateVisibleBounds();
-    }
+    ClosePreviewPage();
     if (settings) settings->Close();
   }
 }
 
 void GameFlowController::Start() { GetScene().Routines().Start(AskPushPermissionSoon(Liveness())); }
+
+void GameFlowController::SkinsCommand(bool open) {
+  if (open && State() == GameState::Menu) {
+    OpenPreviewPage(GameState::Skins);
+    if (skinSelection) skinSelection->Open();
+  } else if (!open && State() == GameState::Skins) {
+    ClosePreviewPage();
+    if (skinSelection) skinSelection->Close();
+  }
+}
 
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
@@ -165,6 +190,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     SettingsCommand(command == "OpenSettings");
   } else if (command == "OpenHighScores" || command == "OpenAchievements") {
     if (State() == GameState::Menu) OpenGameServicesScreen(command == "OpenHighScores");
+  } else if (command == "OpenSkins" || command == "CloseSkins") {
+    SkinsCommand(command == "OpenSkins");
   } else if (command == "StartMatch") {
     if (State() == GameState::Menu && !(bigSnakeOffer && bigSnakeOffer->IsOpen())) StartMatchCommand();
   } else if (command == "StartOnlineMatch") {
@@ -248,7 +275,10 @@ void GameFlowController::BeginMatch(bool online, int startScore) {
     UI::PreparingArenaOverlay::Show(matchDirector->leaderboard->GetGameObject(), 1.2f);
 }
 
-void GameFlowController::PreparePlayer() { ApplyControlScheme(); }
+void GameFlowController::PreparePlayer() {
+  if (skinSelection && matchDirector && matchDirector->Arena.Player) skinSelection->ApplySavedSkin(*matchDirector->Arena.Player);
+  ApplyControlScheme();
+}
 
 void GameFlowController::ApplyControlScheme() {
   using UI::Controls::ControlScheme;
@@ -330,6 +360,10 @@ void GameFlowController::HandleBackKey() {
     SettingsCommand(false);
     return;
   }
+  if (State() == GameState::Skins) {
+    SkinsCommand(false);
+    return;
+  }
   if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     Services::FirebaseService::LogAdOffer(bigSnakeOffer->placement, "declined");
@@ -344,6 +378,7 @@ void GameFlowController::FadePanels() {
   Fade(menuPanel, State() == GameState::Menu);
   Fade(hudPanel, State() == GameState::Playing);
   Fade(settingsPanel, State() == GameState::Settings);
+  Fade(skinsPanel, State() == GameState::Skins);
 }
 
 void GameFlowController::OnPlayerDied() {

@@ -25,6 +25,7 @@ class GamesSchedule;
 namespace UI {
 class ContinueOfferPanel;
 class SettingsScreen;
+class SkinSelectionScreen;
 class MessageToast;
 namespace Controls {
 class ControlSideToggle;
@@ -63,7 +64,9 @@ class GameFlowController : public Engine::Component {
   Engine::CanvasGroup* menuPanel = nullptr;
   Engine::CanvasGroup* hudPanel = nullptr;
   Engine::CanvasGroup* settingsPanel = nullptr;
+  Engine::CanvasGroup* skinsPanel = nullptr;
   UI::SettingsScreen* settings = nullptr;
+  UI::SkinSelectionScreen* skinSelection = nullptr;
   UI::Controls::ControlSideToggle* settingsSideToggle = nullptr;
   MatchDirector* matchDirector = nullptr;
   Engine::InputField* playerNameInput = nullptr;
@@ -117,7 +120,10 @@ class GameFlowController : public Engine::Component {
   void EndMatch();
   void OnMatchEnded();
   void HandleBackKey();
+  void OpenPreviewPage(GameState page);
+  void ClosePreviewPage();
   void SettingsCommand(bool open);
+  void SkinsCommand(bool open);
   void FadePanels();
   void WatchConnection();
   void Toast(const std::string& text) const;

@@ -36,6 +36,7 @@ class SnakeTemplate;
 
 namespace UI {
 class LeaderboardPanel;
+class SkinSelectionScreen;
 namespace Controls {
 class SwipeSteering;
 }
@@ -59,8 +60,6 @@ class MatchDirector : public Engine::Component {
     int OnlineBotCount = 74;
     int OfflineBotCount = 74;
     std::optional<int> BotCountFlag;
-    // The chance that a bot wears some flag skin whatever its country.
-    float BotFlagChance = 0.25f;
     // How far the skins page's camera looks ahead of the preview snake's head.
     float PreviewHeadOffset = 2.2f;
   };
@@ -81,6 +80,8 @@ class MatchDirector : public Engine::Component {
   Gameplay::AntennaRenderer* antennaRenderer = nullptr;
   UI::LeaderboardPanel* leaderboard = nullptr;
   UI::Controls::SwipeSteering* swipeSteering = nullptr;
+  // Its `botFlagChance` is the chance that a bot wears some flag skin (0.25 without a skin page).
+  const UI::SkinSelectionScreen* skinSelection = nullptr;
   const Engine::Sprite* boostGlowSprite = nullptr;
   int boostSortingLayer = 0;
 

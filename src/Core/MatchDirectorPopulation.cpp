@@ -17,6 +17,7 @@
 #include "Gameplay/SnakeHead.h"
 #include "Services/FirebaseService.h"
 #include "Settings/Precedence.h"
+#include "UI/SkinSelectionScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -175,7 +176,8 @@ void MatchDirector::ApplyIdentitySkin(SnakeActor& snake, const std::optional<std
   if (index < 0 && skill == BotSkill::Beginner && Random::Value() < 0.6f && !plainSkins.empty()) index = PickFrom(plainSkins);
   if (index < 0 && skill == BotSkill::Pro && Random::Value() < 0.5f && !fancySkins.empty()) index = PickFrom(fancySkins);
   if (index < 0) {
-    if (Random::Value() < Tunables.BotFlagChance && !flagSkins.empty()) {
+    const float flagChance = skinSelection ? skinSelection->botFlagChance : 0.25f;
+    if (Random::Value() < flagChance && !flagSkins.empty()) {
       index = PickFrom(flagSkins);
     } else if (!otherSkins.empty()) {
       index = PickFrom(otherSkins);

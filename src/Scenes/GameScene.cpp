@@ -4,6 +4,7 @@
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Scenes/SettingsPageBuilder.h"
+#include "Scenes/SkinsPageBuilder.h"
 #include "UI/OrientationController.h"
 #include "UI/SafeColumnFit.h"
 #include "Utilities/RenderQuality.h"
@@ -28,7 +29,10 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const SettingsPageBuilder settingsPage =
       SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
                                  built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
+  const SkinsPageBuilder skinsPage = SkinsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), *built.Arena.Director, send);
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
+  flow->skinsPanel = skinsPage.Panel;
+  flow->skinSelection = skinsPage.Screen;
   flow->menuPanel = built.Interface.MenuPanel;
   flow->hudPanel = built.Interface.HudPanel;
   flow->settingsPanel = settingsPage.Panel;

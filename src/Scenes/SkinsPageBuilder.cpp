@@ -1,0 +1,50 @@
+#include "Scenes/SkinsPageBuilder.h"
+
+#include "Art/BasicShapes.h"
+#include "Art/IconArt.h"
+#include "Core/MatchDirector.h"
+#include "UI/SkinSelectionScreen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Scenes {
+
+using namespace UiParts;
+
+SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObject* root, Core::MatchDirector& director, const Command& send) {
+  SkinsPageBuilder built;
+  built.Panel = Page(scene, root, "SkinsPage");
+  Engine::GameObject* page = &built.Panel->GetGameObject();
+  // The screen lays out and fills the page the first time it shows.
+  auto* screen = page->AddComponent<UI::SkinSelectionScreen>();
+  built.Screen = screen;
+  screen->arena = &director.Arena;
+  screen->snakeTemplate = director.snakeTemplate;
+  screen->showcaseSnakes = &director.ShowcaseSnakes;
+  screen->showcaseTick = &director.ShowcaseTick;
+  director.skinSelection = screen;
+
+  const Engine::Sprite* white = Art::BasicShapes::Get().White;
+  screen->pillSprite = screen->dotSprite = screen->cardSprite = screen->frameSprite = white;
+  screen->tickSprite = Art::Icons::Get().Check;
+  screen->spotlightSprite = Art::BasicShapes::Get().Glow;
+
+  Engine::GameObject* title = scene.CreateObject("Title", page);
+  screen->title = Rect(title, {0.5f, 0.5f}, {0, 0}, {400, 44});
+  Label(title, "SKINS", 36, Engine::TextAnchor::MiddleCenter, Accent);
+
+  const Art::Icons& icons = Art::Icons::Get();
+  screen->previousButton = MakeIconButton(scene, page, "PreviousButton", icons.ArrowLeft, {0.5f, 0.5f}, {0, 0}, {52, 52}, UiParts::Panel, "", {});
+  screen->previousButton->OnClick.AddListener([screen] { screen->Page(-1); });
+  screen->nextButton = MakeIconButton(scene, page, "NextButton", icons.ArrowRight, {0.5f, 0.5f}, {0, 0}, {52, 52}, UiParts::Panel, "", {});
+  screen->nextButton->OnClick.AddListener([screen] { screen->Page(1); });
+  Engine::Button* back = MakeIconButton(scene, page, "BackButton", icons.Back, {0, 1}, {16, -16}, {72, 64}, UiParts::Panel, "CloseSkins", send);
+  KeepInSafeArea(&back->GetGameObject());
+  return built;
+}
+
+}  // namespace Scenes
