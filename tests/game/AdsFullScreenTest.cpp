@@ -246,7 +246,7 @@ TEST_F(AdsFullScreenTest, AThrowingSdkIsALoadFailureRetriedLikeAnyOther) {
   rig.scene.reset();
 }
 
-TEST(GamesScheduleTest, InterstitialDefaultsAreDueAfterTwoGamesThenEveryThirdWhenShown) {
+TEST(InterstitialScheduleTest, DefaultsAreDueAfterTwoGamesThenEveryThirdWhenShown) {
   ResetProcessState();
   const Services::GamesSchedule schedule("interstitial_ad", "interstitial_next_at", 1, 2, 3);
   const auto play = [](int games) { Engine::PlayerPrefs::SetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, games); };
