@@ -8,7 +8,7 @@
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 # Android 12: no notification-permission dialog over the menu between lives.
-start_game "$2" "$1" --bots 0 --platform android:32
+start_game "$2" "$1" --bots 0 --platform android:32 --consent required=0 --ads fill=0
 data="$work/data"
 x() { DISPLAY=$display xdotool "$@"; }
 stored() { grep -o "\"$1\": *[0-9]*" "$data/settings.json" 2>/dev/null | grep -o '[0-9]*$' || echo 0; }

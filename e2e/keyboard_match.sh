@@ -9,7 +9,7 @@ set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 glimbio=$1
 rm -rf "$2"
-start_game "$2" "$glimbio" --bots 0
+start_game "$2" "$glimbio" --bots 0 --platform android:32 --consent required=0 --ads fill=0
 
 # The player's dot: the only fully white pixels of the minimap (its rim is dimmer). Prints the
 # dot's centre "X Y" in screen pixels of the minimap's square.
@@ -66,7 +66,7 @@ awk -v y="$dy" 'BEGIN { exit !(y < -2) }' || { echo "Down did not move the snake
 kill "$game"
 wait "$game" || true
 game=
-GAME_SIZE=1280x720 start_game "$2" "$glimbio" --bots 0
+GAME_SIZE=1280x720 start_game "$2" "$glimbio" --bots 0 --platform android:32 --consent required=0 --ads fill=0
 kept_field=$(field_text restarted)
 echo "name field: white share $empty_field before typing, $kept_field after the restart"
 awk -v a="$empty_field" -v b="$kept_field" 'BEGIN { exit !(b > a + 0.02) }' || { echo "the name was not kept"; exit 1; }

@@ -7,7 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 mkdir -p "$2/data"
 echo '{"services": {"latency_seconds": 2}}' > "$2/data/services.json"
-START_WAIT=1 start_game "$2" "$1" --bots 10
+START_WAIT=1 start_game "$2" "$1" --bots 10 --platform android:32 --consent required=0 --ads fill=0
 
 # Share of pixels of a region WxH+X+Y that are bright and unsaturated (white text), or saturated.
 white_share() {

@@ -6,7 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 rm -rf "$2/data"
-start_game "$2" "$1" --bots 6
+start_game "$2" "$1" --bots 6 --platform android:32 --consent required=0 --ads fill=0
 click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; sleep 0.4; alive; }
 
 # 1280x720 shows 600 canvas units across its height: 1.2 pixels a unit, origin at the centre.
@@ -29,7 +29,7 @@ height=${rest%%+*}
 DISPLAY=$display xdotool key Escape  # closes the page
 sleep 0.5
 quit_game
-GAME_SIZE= start_game "$2" "$1" --bots 6
+GAME_SIZE= start_game "$2" "$1" --bots 6 --platform android:32 --consent required=0 --ads fill=0
 geometry=$(window_geometry)
 echo "after the restart: window $geometry"
 width=${geometry%%x*}
