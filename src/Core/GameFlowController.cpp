@@ -19,6 +19,7 @@
 #include "UI/MessageToast.h"
 #include "UI/PreparingArenaOverlay.h"
 #include "UI/SettingsScreen.h"
+#include "UI/ThemeSelectionScreen.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,7 @@ void GameFlowController::ResetSession() {
   Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
   Gameplay::ArenaTuning::ResetForTests();
   Utilities::RenderQuality::ResetStatics();
+  UI::ThemeSelectionScreen::ResetStatics();
 }
 
 void GameFlowController::Awake() {
@@ -83,6 +85,7 @@ void GameFlowController::Awake() {
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
   if (settingsPanel) settingsPanel->Alpha = 0.0f;
+  if (themesPanel) themesPanel->Alpha = 0.0f;
 }
 
 // The settings page shows the preview snake on its stage beside the arena; the camera goes there
@@ -94,21 +97,51 @@ void GameFlowController::SettingsCommand(bool open) {
       matchDirector->previewSnakeName = PlayerName();
     }
     SetState(GameState::Settings);
-    if (Engine::Camera* camera = GetScene().MainCamera()) {
-      menuCameraPosition = camera->GetTransform().Position();
-      camera->GetTransform().SetPosition({200.0f, 0.0f, -10.0f});
-      if (matchDirector) matchDirector->UpdateVisibleBounds();
-    }
+    MoveCameraToStage();
     if (settings) settings->Open();
     if (settingsSideToggle) settingsSideToggle->ApplySavedSide();
   } else if (!open && State() == GameState::Settings) {
     SetState(GameState::Menu);
-    if (Engine::Camera* camera = GetScene().MainCamera()) {
-      camera->GetTransform().SetPosition(menuCameraPosition);
-      if (matchDirector) matchDirector->UpdateVisibleBounds();
-    }
+    RestoreMenuCamera();
     if (settings) settings->Close();
   }
+}
+
+// The theme page looks at the preview snake through its window. Opened from the skins page, it
+// closes that page first and reopens it when it closes.
+void GameFlowController::ThemesCommand(bool open) {
+  if (open && themeSelection && (State() == GameState::Menu || State() == GameState::Skins)) {
+    if (State() == GameState::Skins) {
+      HandleCommand("CloseSkins");
+      themesFromSkins = true;
+    }
+    if (matchDirector && !matchDirector->Arena.PreviewSnake) matchDirector->SpawnPreviewSnake();
+    MoveCameraToStage();
+    SetState(GameState::Themes);
+    themeSelection->Open();
+  } else if (!open && State() == GameState::Themes) {
+    SetState(GameState::Menu);
+    RestoreMenuCamera();
+    if (themesFromSkins) {
+      themesFromSkins = false;
+      HandleCommand("OpenSkins");
+    }
+  }
+}
+
+void GameFlowController::MoveCameraToStage() {
+  Engine::Camera* camera = GetScene().MainCamera();
+  if (!camera) return;
+  menuCameraPosition = camera->GetTransform().Position();
+  camera->GetTransform().SetPosition({200.0f, 0.0f, -10.0f});
+  if (matchDirector) matchDirector->UpdateVisibleBounds();
+}
+
+void GameFlowController::RestoreMenuCamera() {
+  Engine::Camera* camera = GetScene().MainCamera();
+  if (!camera) return;
+  camera->GetTransform().SetPosition(menuCameraPosition);
+  if (matchDirector) matchDirector->UpdateVisibleBounds();
 }
 
 void GameFlowController::ApplyRemoteConfig() {
@@ -146,6 +179,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = true;
     HandleCommand("StartMatch");
     startingOnlineMatch = false;
+  } else if (command == "OpenThemes" || command == "CloseThemes") {
+    ThemesCommand(command == "OpenThemes");
   } else {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
   }
@@ -272,6 +307,10 @@ void GameFlowController::HandleBackKey() {
     SettingsCommand(false);
     return;
   }
+  if (State() == GameState::Themes) {
+    ThemesCommand(false);
+    return;
+  }
   if (State() != GameState::Menu) return;
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     bigSnakeOffer->Hide();
@@ -285,6 +324,7 @@ void GameFlowController::FadePanels() {
   Fade(menuPanel, State() == GameState::Menu);
   Fade(hudPanel, State() == GameState::Playing);
   Fade(settingsPanel, State() == GameState::Settings);
+  Fade(themesPanel, State() == GameState::Themes);
 }
 
 void GameFlowController::OnPlayerDied() {

@@ -25,6 +25,7 @@ class GamesSchedule;
 namespace UI {
 class ContinueOfferPanel;
 class SettingsScreen;
+class ThemeSelectionScreen;
 class MessageToast;
 namespace Controls {
 class ControlSideToggle;
@@ -64,6 +65,8 @@ class GameFlowController : public Engine::Component {
   Engine::CanvasGroup* hudPanel = nullptr;
   Engine::CanvasGroup* settingsPanel = nullptr;
   UI::SettingsScreen* settings = nullptr;
+  Engine::CanvasGroup* themesPanel = nullptr;
+  UI::ThemeSelectionScreen* themeSelection = nullptr;
   UI::Controls::ControlSideToggle* settingsSideToggle = nullptr;
   MatchDirector* matchDirector = nullptr;
   Engine::InputField* playerNameInput = nullptr;
@@ -116,6 +119,9 @@ class GameFlowController : public Engine::Component {
   void OnMatchEnded();
   void HandleBackKey();
   void SettingsCommand(bool open);
+  void ThemesCommand(bool open);
+  void MoveCameraToStage();
+  void RestoreMenuCamera();
   void FadePanels();
   void WatchConnection();
   void Toast(const std::string& text) const;
@@ -134,6 +140,7 @@ class GameFlowController : public Engine::Component {
   float nextConnectionCheck = 0.0f;
   bool lostConnection = false;
   GameState previousState = GameState::Menu;
+  bool themesFromSkins = false;
   Engine::Vector3 menuCameraPosition;
   UI::MatchLabels labels;
   std::unique_ptr<Services::GamesSchedule> interstitialSchedule;

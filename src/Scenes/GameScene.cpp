@@ -4,6 +4,7 @@
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Scenes/SettingsPageBuilder.h"
+#include "Scenes/ThemesPageBuilder.h"
 #include "UI/OrientationController.h"
 #include "UI/SafeColumnFit.h"
 #include "Utilities/RenderQuality.h"
@@ -28,11 +29,15 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const SettingsPageBuilder settingsPage =
       SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
                                  built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
+  const ThemesPageBuilder themesPage =
+      ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena.Floor, built.Arena.Camera, send);
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->menuPanel = built.Interface.MenuPanel;
   flow->hudPanel = built.Interface.HudPanel;
   flow->settingsPanel = settingsPage.Panel;
   flow->settings = settingsPage.Screen;
+  flow->themesPanel = themesPage.Panel;
+  flow->themeSelection = themesPage.Screen;
   flow->matchDirector = built.Arena.Director;
   flow->playerNameInput = built.Interface.PlayerNameField;
   flow->continueOffer = built.Interface.ContinuePopup;
