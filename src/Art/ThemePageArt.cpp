@@ -14,6 +14,8 @@ using Engine::Vector2;
 
 constexpr float CornerRadius = 12.0f;
 constexpr float RingWidth = 5.0f;
+// One pixel to one canvas unit at the canvas's reference density.
+constexpr float PixelsPerUnit = 100.0f;
 // The page's backdrop colour, which the corners blend into.
 constexpr Engine::Color Backdrop{31.0f / 255.0f, 24.0f / 255.0f, 57.0f / 255.0f, 1.0f};
 
@@ -29,7 +31,7 @@ float RoundedSquare(Vector2 p, float inset, float radius) {
 std::shared_ptr<Engine::Sprite> Sliced(const char* name, const Canvas& canvas) {
   const float b = ThemePageArt::Border;
   return std::make_shared<Engine::Sprite>(name, canvas.ToTexture(name), Engine::Rect{0, 0, ThemePageArt::Size, ThemePageArt::Size},
-                                          Vector2{0.5f, 0.5f}, 1.0f, Engine::SpriteBorder{b, b, b, b});
+                                          Vector2{0.5f, 0.5f}, PixelsPerUnit, Engine::SpriteBorder{b, b, b, b});
 }
 
 }  // namespace
