@@ -268,6 +268,16 @@ TEST_P(ThemesPageLayoutTest, TheWindowGridTitleAndCloseButtonFitTheScreenWithout
   EXPECT_NEAR(BoxOf(std::string(Page) + "/MaskRight").Low.x, window.High.x, 0.5f);
 }
 
+TEST_P(ThemesPageLayoutTest, ThePreviewSnakesHeadShowsInTheWindowAtTheChosenPoint) {
+  OpenThemes();
+  const Box window = BoxOf(std::string(Page) + "/PreviewWindow");
+  const Engine::Vector2 head = director->Arena.PreviewSnake->HeadPosition;
+  const Engine::Vector3 shown = game.Arena.Camera->WorldToScreenPoint({head.x, head.y, 0.0f});
+  const float across = Object(Page).GetComponent<ThemeSelectionScreen>()->headAcross;
+  EXPECT_NEAR(shown.x, window.Low.x + across * (window.High.x - window.Low.x), 2.0f);
+  EXPECT_NEAR(shown.y, (window.Low.y + window.High.y) / 2.0f, 2.0f);
+}
+
 TEST_P(ThemesPageLayoutTest, TurningTheScreenLaysThePageOutAgain) {
   OpenThemes();
   const Device& device = GetParam();
