@@ -30,7 +30,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
       SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
                                  built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
   const ThemesPageBuilder themesPage =
-      ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena.Floor, built.Arena.Camera, send);
+      ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->menuPanel = built.Interface.MenuPanel;
   flow->hudPanel = built.Interface.HudPanel;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Engine {
 class Camera;
 class Scene;
@@ -27,6 +29,8 @@ struct MainScene {
   Gameplay::PelletField* PelletField = nullptr;
   Core::MatchDirector* Director = nullptr;
   Engine::SpriteRenderer* Floor = nullptr;
+  // The four bars of the arena's wall.
+  std::vector<Engine::SpriteRenderer*> Walls;
 
   struct Options {
     bool ShadowsAllowed = true;  // the remote switch and the device decide, unless this is off

@@ -7,6 +7,7 @@
 #include "UI/ThemeSelectionScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -51,8 +52,7 @@ Engine::Image* Plain(Engine::Scene& scene, GameObject* parent, const char* name,
 
 }  // namespace
 
-ThemesPageBuilder ThemesPageBuilder::Build(Engine::Scene& scene, GameObject* root, Engine::SpriteRenderer* arenaFloor, Engine::Camera* camera,
-                                           const Command& send) {
+ThemesPageBuilder ThemesPageBuilder::Build(Engine::Scene& scene, GameObject* root, const MainScene& arena, const Command& send) {
   ThemesPageBuilder built;
   built.Panel = Page(scene, root, "ThemesPage");
   GameObject* page = &built.Panel->GetGameObject();
@@ -86,9 +86,14 @@ ThemesPageBuilder ThemesPageBuilder::Build(Engine::Scene& scene, GameObject* roo
   KeepInSafeArea(&close->GetGameObject());
 
   screen->themes = Art::Library::Get().ThemeSprites;
-  screen->arenaRenderer = arenaFloor;
+  screen->arenaRenderer = arena.Floor;
   screen->previewStageFloor = BuildStageFloor(scene);
-  screen->camera = camera;
+  screen->camera = arena.Camera;
+  screen->onThemeApplied = [walls = arena.Walls, camera = arena.Camera](int index) {
+    const Art::ThemeArt::Theme& theme = Art::Library::Get().Themes[static_cast<std::size_t>(index)];
+    for (Engine::SpriteRenderer* wall : walls) wall->Tint = theme.BorderColor;
+    camera->Background = theme.OutsideColor;
+  };
   screen->selectionFrame = art.Frame;
   screen->tileCorners = art.TileCorners;
   screen->tickSprite = Art::Icons::Get().Check;

@@ -112,6 +112,7 @@ void ThemeSelectionScreen::ApplyTheme(int index, float unitsPerTile) {
   float u = std::max(unitsPerTile, MinTileUnits);
   if (index == 0) u *= theme1PatternScale;
   PutOnFloor(theme->SharedTexture(), u);
+  if (onThemeApplied) onThemeApplied(index);
 }
 
 void ThemeSelectionScreen::ApplyTexture(const std::shared_ptr<Engine::Texture>& texture, float unitsPerTile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ class ThemeSelectionScreen : public Engine::Component {
   Engine::SpriteRenderer* arenaRenderer = nullptr;
   Engine::SpriteRenderer* previewStageFloor = nullptr;
   Engine::Camera* camera = nullptr;
+  // Called after theme `index` went on the floor, for the scene to colour the rest of the arena to match.
+  std::function<void(int index)> onThemeApplied;
   float worldUnitsPerTile = 4.0f;
   float theme1PatternScale = 1.1f;
   Engine::RectTransform* grid = nullptr;

@@ -111,6 +111,10 @@ TEST_F(ThemesPageScenarioTest, ChoosingAThemeStoresItPutsItOnTheFloorAndMarksItA
   Click(std::string(Grid) + "/Theme3");
   EXPECT_EQ(Engine::PlayerPrefs::GetInt("arena_theme", -1), 2);
   EXPECT_EQ(FloorTheme(), 2);
+  // The wall and the ground outside the arena take the theme's colours.
+  const Art::ThemeArt::Theme& chosen = Art::Library::Get().Themes[2];
+  for (const Engine::SpriteRenderer* wall : game.Arena.Walls) EXPECT_EQ(wall->Tint, chosen.BorderColor);
+  EXPECT_EQ(game.Arena.Camera->Background, chosen.OutsideColor);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], (std::pair<std::string, std::string>{"arena_theme", "3"}));
   for (std::size_t i = 0; i < themes.size(); ++i) {
