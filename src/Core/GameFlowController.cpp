@@ -22,6 +22,7 @@
 #include "UI/PreparingArenaOverlay.h"
 #include "UI/SettingsScreen.h"
 #include "UI/SkinSelectionScreen.h"
+#include "UI/ThemeSelectionScreen.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,7 @@ void GameFlowController::ResetSession() {
   Gameplay::SnakeActor::ViewMaxX = Gameplay::SnakeActor::ViewMaxY = 1000.0f;
   Gameplay::ArenaTuning::ResetForTests();
   Utilities::RenderQuality::ResetStatics();
+  UI::ThemeSelectionScreen::ResetStatics();
 }
 
 void GameFlowController::Awake() {
@@ -111,6 +113,7 @@ void GameFlowController::Awake() {
   if (hudPanel) hudPanel->Alpha = 0.0f;
   if (settingsPanel) settingsPanel->Alpha = 0.0f;
   if (skinsPanel) skinsPanel->Alpha = 0.0f;
+  if (themesPanel) themesPanel->Alpha = 0.0f;
 }
 
 // The pages beside the arena show the preview snake on its stage; the camera goes there and comes
@@ -164,6 +167,25 @@ void GameFlowController::SkinsCommand(bool open) {
   }
 }
 
+// The theme page looks at the preview snake through its window. Opened from the skins page, it
+// closes that page first and reopens it when it closes.
+void GameFlowController::ThemesCommand(bool open) {
+  if (open && themeSelection && (State() == GameState::Menu || State() == GameState::Skins)) {
+    if (State() == GameState::Skins) {
+      HandleCommand("CloseSkins");
+      themesFromSkins = true;
+    }
+    OpenPreviewPage(GameState::Themes);
+    themeSelection->Open();
+  } else if (!open && State() == GameState::Themes) {
+    ClosePreviewPage();
+    if (themesFromSkins) {
+      themesFromSkins = false;
+      HandleCommand("OpenSkins");
+    }
+  }
+}
+
 void GameFlowController::ApplyRemoteConfig() {
   using Services::FirebaseService;
   bigSnakeStartScore = FirebaseService::GetInt(FirebaseService::KeyBigSnakeStartScore, bigSnakeStartScore);
@@ -204,6 +226,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = true;
     HandleCommand("StartMatch");
     startingOnlineMatch = false;
+  } else if (command == "OpenThemes" || command == "CloseThemes") {
+    ThemesCommand(command == "OpenThemes");
   } else {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
   }
@@ -360,6 +384,10 @@ void GameFlowController::HandleBackKey() {
     SettingsCommand(false);
     return;
   }
+  if (State() == GameState::Themes) {
+    ThemesCommand(false);
+    return;
+  }
   if (State() == GameState::Skins) {
     SkinsCommand(false);
     return;
@@ -379,6 +407,7 @@ void GameFlowController::FadePanels() {
   Fade(hudPanel, State() == GameState::Playing);
   Fade(settingsPanel, State() == GameState::Settings);
   Fade(skinsPanel, State() == GameState::Skins);
+  Fade(themesPanel, State() == GameState::Themes);
 }
 
 void GameFlowController::OnPlayerDied() {

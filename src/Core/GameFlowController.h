@@ -26,6 +26,7 @@ namespace UI {
 class ContinueOfferPanel;
 class SettingsScreen;
 class SkinSelectionScreen;
+class ThemeSelectionScreen;
 class MessageToast;
 namespace Controls {
 class ControlSideToggle;
@@ -67,6 +68,8 @@ class GameFlowController : public Engine::Component {
   Engine::CanvasGroup* skinsPanel = nullptr;
   UI::SettingsScreen* settings = nullptr;
   UI::SkinSelectionScreen* skinSelection = nullptr;
+  Engine::CanvasGroup* themesPanel = nullptr;
+  UI::ThemeSelectionScreen* themeSelection = nullptr;
   UI::Controls::ControlSideToggle* settingsSideToggle = nullptr;
   MatchDirector* matchDirector = nullptr;
   Engine::InputField* playerNameInput = nullptr;
@@ -124,6 +127,7 @@ class GameFlowController : public Engine::Component {
   void ClosePreviewPage();
   void SettingsCommand(bool open);
   void SkinsCommand(bool open);
+  void ThemesCommand(bool open);
   void FadePanels();
   void WatchConnection();
   void Toast(const std::string& text) const;
@@ -142,6 +146,7 @@ class GameFlowController : public Engine::Component {
   float nextConnectionCheck = 0.0f;
   bool lostConnection = false;
   GameState previousState = GameState::Menu;
+  bool themesFromSkins = false;
   Engine::Vector3 menuCameraPosition;
   UI::MatchLabels labels;
   std::unique_ptr<Services::GamesSchedule> interstitialSchedule;

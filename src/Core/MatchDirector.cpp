@@ -18,6 +18,7 @@
 #include "Gameplay/SnakeTemplate.h"
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/LeaderboardPanel.h"
+#include "UI/ThemeSelectionScreen.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -162,6 +163,9 @@ void MatchDirector::RunPreviewStage() {
       Engine::Camera* camera = MainCamera();
       const float reach = camera ? std::min(1.0f, camera->OrthographicSize * camera->Aspect() / 8.5f) : 1.0f;
       PlaceCamera({preview->HeadPosition.x - Tunables.PreviewHeadOffset * reach, preview->HeadPosition.y, -10.0f});
+    } else {
+      const Vector2 offset = UI::ThemeSelectionScreen::PreviewHeadOffset;
+      PlaceCamera({preview->HeadPosition.x - offset.x, preview->HeadPosition.y - offset.y, -10.0f});
     }
   } else if (state == GameState::Settings) {
     preview->ReleaseSegments();

@@ -5,6 +5,7 @@
 #include "Core/MatchDirector.h"
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
+#include "Scenes/ThemesPageBuilder.h"
 #include "UI/OrientationController.h"
 #include "UI/SafeColumnFit.h"
 #include "Utilities/RenderQuality.h"
@@ -30,6 +31,8 @@ GameScene GameScene::Build(Engine::Scene& scene) {
       SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
                                  built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
   const SkinsPageBuilder skinsPage = SkinsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), *built.Arena.Director, send);
+  const ThemesPageBuilder themesPage =
+      ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->skinsPanel = skinsPage.Panel;
   flow->skinSelection = skinsPage.Screen;
@@ -37,6 +40,8 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->hudPanel = built.Interface.HudPanel;
   flow->settingsPanel = settingsPage.Panel;
   flow->settings = settingsPage.Screen;
+  flow->themesPanel = themesPage.Panel;
+  flow->themeSelection = themesPage.Screen;
   flow->matchDirector = built.Arena.Director;
   flow->playerNameInput = built.Interface.PlayerNameField;
   flow->continueOffer = built.Interface.ContinuePopup;

@@ -114,6 +114,7 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
       {"HighScoresButton", icons.HighScores, {0, 1}, {168, -16}, "OpenHighScores"},
       {"SettingsButton", icons.Settings, {0, 0}, {16, 16}, "OpenSettings"},
       {"SkinsButton", icons.Skins, {1, 0}, {-16, 16}, "OpenSkins"},
+      {"ThemesButton", icons.Themes, {1, 0}, {-92, 16}, "OpenThemes"},
   };
   // From the keyboard: Enter plays, Tab walks PLAY, PLAY ONLINE and the corner buttons.
   auto* keys = menu->AddComponent<UI::MenuKeyboardFocus>();

@@ -25,10 +25,11 @@ constexpr float BorderWidth = 0.6f;
 
 // The arena floor: the theme's tile repeated over the square, and a wall of the theme's border
 // colour just outside each edge. Outside the arena the camera's background shows.
-void BuildFloor(Engine::Scene& scene, const Art::ThemeArt::Theme& theme, const Engine::Sprite* white) {
+void BuildFloor(Engine::Scene& scene, const Art::ThemeArt::Theme& theme, const Engine::Sprite* white, MainScene& built) {
   Engine::GameObject* floor = scene.CreateObject("ArenaFloor");
   floor->GetTransform().SetPosition({Gameplay::ArenaBounds::Center.x, Gameplay::ArenaBounds::Center.y, 0.0f});
   auto* tiles = floor->AddComponent<Engine::SpriteRenderer>(theme.Floor.get(), Engine::Color::White(), FloorSortingOrder);
+  built.Floor = tiles;
   tiles->DrawMode = Engine::SpriteDrawMode::Tiled;
   tiles->Size = {Gameplay::ArenaBounds::Max, Gameplay::ArenaBounds::Max};
 
@@ -48,7 +49,7 @@ void BuildFloor(Engine::Scene& scene, const Art::ThemeArt::Theme& theme, const E
     Engine::GameObject* bar = scene.CreateObject("ArenaWall", floor);
     bar->GetTransform().SetPosition({wall.at.x, wall.at.y, 0.0f});
     bar->GetTransform().SetLocalScale({wall.size.x, wall.size.y, 1.0f});
-    bar->AddComponent<Engine::SpriteRenderer>(white, theme.BorderColor, BorderSortingOrder);
+    built.Walls.push_back(bar->AddComponent<Engine::SpriteRenderer>(white, theme.BorderColor, BorderSortingOrder));
   }
 }
 
@@ -66,7 +67,7 @@ MainScene MainScene::Build(Engine::Scene& scene, Options options) {
   if (!art.Themes.empty()) {
     const Art::ThemeArt::Theme& theme = art.Themes.front();
     built.Camera->Background = theme.OutsideColor;
-    BuildFloor(scene, theme, shapes.White);
+    BuildFloor(scene, theme, shapes.White, built);
     // The quality switch decides how the floor tiles are sampled: smooth, or crisp and cheaper.
     auto* quality = cameraObject->AddComponent<Utilities::RenderQuality>();
     quality->targetMaterial = [&themes = art.Themes](Engine::FilterMode filter) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace Engine {
 class Camera;
 class Scene;
+class SpriteRenderer;
 }  // namespace Engine
 
 namespace Core {
@@ -18,13 +21,16 @@ class SnakeTemplate;
 namespace Scenes {
 
 // Builds the main scene's arena content: the camera, the segment pool, the snake template, the
-// pellet field and the match director, wired to each other.
+// pellet field and the match director, wired to each other, and the arena floor's tiles.
 struct MainScene {
   Engine::Camera* Camera = nullptr;
   Gameplay::SnakeSegmentPool* SegmentPool = nullptr;
   Gameplay::SnakeTemplate* SnakeTemplate = nullptr;
   Gameplay::PelletField* PelletField = nullptr;
   Core::MatchDirector* Director = nullptr;
+  Engine::SpriteRenderer* Floor = nullptr;
+  // The four bars of the arena's wall.
+  std::vector<Engine::SpriteRenderer*> Walls;
 
   struct Options {
     bool ShadowsAllowed = true;  // the remote switch and the device decide, unless this is off

@@ -25,7 +25,7 @@ using Engine::Vector2;
 constexpr const char* ColumnNames[] = {"TitleLogo",        "LastScoreLabel",    "BestScoreLabel",
                                        "PlayerNameField",  "PlayOnlineButton",  "PlayOfflineButton"};
 constexpr const char* KeepClearNames[] = {"RotateButton", "AchievementsButton", "HighScoresButton", "SettingsButton",
-                                          "SkinsButton"};
+                                          "SkinsButton", "ThemesButton"};
 
 // An item's bounds in another rectangle's local space.
 struct Extent {

@@ -56,7 +56,7 @@ TEST_P(GameFlowLayoutTest, TheMainMenuFitsTheSafeArea) {
   const Engine::Rect safe = Safe(device);
   constexpr float Slack = 0.5f;  // pixels of rounding
   for (const char* name : {"TitleLogo", "PlayerNameField", "PlayOnlineButton", "PlayOfflineButton", "LastScoreLabel", "RotateButton",
-                           "AchievementsButton", "HighScoresButton", "SettingsButton", "SkinsButton"}) {
+                           "AchievementsButton", "HighScoresButton", "SettingsButton", "SkinsButton", "ThemesButton"}) {
     SCOPED_TRACE(name);
     const auto corners = RectOf(std::string("Canvas/MainMenu/") + name).WorldCorners();
     const Engine::Vector2 lowerLeft = game.Interface.Canvas->CanvasToScreen(corners[0]);
