@@ -14,7 +14,8 @@ mkdir -p "$work_dir/data"
 echo '{"__A_A_G_": 1}' >"$work_dir/data/settings.json"
 # Full-screen adverts at most 5 s apart, so that the interstitial may follow the rewarded advert.
 echo '{"ads": {"min_seconds_between_fullscreen_ads": 5}}' >"$work_dir/data/services.json"
-flags=(--bots 10 --ads reward=3,close=2)
+# A phone without the notification prompt (Android 12), so no permission dialog covers the menu.
+flags=(--bots 10 --platform android:32 --ads reward=3,close=2)
 start_game "$work_dir" "$1" "${flags[@]}"
 
 # Share of pixels in a region WxH+X+Y of a screenshot that pass an fx test.
