@@ -92,7 +92,8 @@ TEST_F(AdsBannersTest, TheBottomBannerGivesWayToSquarePopupsAndFullScreenAdverts
   ads.OpenSquareBanner(&popupA, "revive");
   rig.Frame();
   ads.CloseSquareBanner(&popupA);
-  ASSERT_TRUE(ads.ShowInterstitial("match_end"));
+  // The interstitial loads on the network's threads; on a busy machine it may still be on its way.
+  ASSERT_TRUE(rig.FramesUntil([&] { return ads.ShowInterstitial("match_end"); }));
   ads.OpenSquareBanner(&popupA, "revive");
   rig.Frame();
   EXPECT_EQ(Stage(rig).bannerCount, 0);
