@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteAll.h"
 
 namespace Engine {
 namespace {
@@ -48,22 +49,6 @@ std::string Printable(const std::string& key) {
   }
   shown += length < key.size() ? "...\" (" + std::to_string(key.size()) + " bytes)" : "\"";
   return shown;
-}
-
-bool WriteAll(int fd, const std::string& text, std::string& error) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = "write failed: " + Describe(errno);
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool SyncFolder(const fs::path& folder, std::string& error) {

@@ -7,27 +7,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/WriteAll.h"
+
 namespace Platform {
 namespace fs = std::filesystem;
 namespace {
 
 std::string Describe(int error) { return std::strerror(error); }
-
-bool WriteAll(int fd, const std::string& text, std::string& error) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = "write failed: " + Describe(errno);
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -44,7 +30,7 @@ bool WriteFile(const fs::path& file, int flags, const std::string& text, std::st
     error = "cannot open " + file.string() + ": " + Describe(errno);
     return false;
   }
-  bool ok = WriteAll(fd, text, error);
+  bool ok = Engine::WriteAll(fd, text, error);
   if (ok && ::fsync(fd) != 0) {
     error = "cannot sync " + file.string() + ": " + Describe(errno);
     ok = false;
