@@ -43,10 +43,17 @@ Engine::Image* Backdrop(Engine::Scene& scene, GameObject* parent, const char* na
   return image;
 }
 
+// The layout sizes texts to the page; a text shrinks (down to 12) rather than lose a line.
+void ShrinkToFit(Engine::Text* text) {
+  text->ResizeTextForBestFit = true;
+  text->ResizeTextMinSize = 12;
+  text->ResizeTextMaxSize = text->FontSize;
+}
+
 RectTransform* Caption(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, int size, Engine::Color colour) {
   GameObject* object = scene.CreateObject(name, parent);
   RectTransform* rect = Rect(object, {0.5f, 0.5f}, {0, 0}, {400, 40});
-  Label(object, text, size, Engine::TextAnchor::MiddleCenter, colour);
+  ShrinkToFit(Label(object, text, size, Engine::TextAnchor::MiddleCenter, colour));
   return rect;
 }
 
@@ -81,6 +88,8 @@ Engine::Button* Card(Engine::Scene& scene, GameObject* parent, const char* name,
 Engine::Button* CornerSwitch(Engine::Scene& scene, GameObject* page, const char* name, const char* text, int slot) {
   Engine::Button* button = MakeButton(scene, page, name, text, {1, 1}, {-16.0f - 80.0f * static_cast<float>(slot), -16}, {72, 64}, Panel, "", {});
   KeepInSafeArea(&button->GetGameObject());
+  // Small enough for "Music" and "Sound" to stay whole on the narrow switch.
+  button->GetGameObject().FindChild("Label")->GetComponent<Engine::Text>()->FontSize = 20;
   return button;
 }
 

@@ -112,6 +112,8 @@ TEST_F(SettingsPageScenarioTest, ThePracticeCopyOfTheChosenSchemeSteersThePrevie
   EXPECT_TRUE(held.HasHeading);
   EXPECT_NEAR(held.TargetHeading, 180.0f, 1.0f);
   EXPECT_FALSE(director->Arena.PlayerSteering.HasHeading);
+  Click("Canvas/SettingsPage/PracticeSideToggle");
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("_joystickSetting", -1), 0) << "the page's buttons still answer after steering";
 
   // Classic: the head (in the middle of the screen) turns towards the finger.
   Click("Canvas/SettingsPage/ClassicCard");
