@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the settings page on the real glimbio in Xvfb. Opens it from the menu's S button,
-# switches the music off, chooses classic steering and portrait; the window turns to portrait and
-# the choices are in the settings file. A restart with the same data folder opens in portrait.
+# moves the stick's boost button to the other side, switches the music off, chooses classic
+# steering and portrait; the window turns to portrait and the choices are in the settings file. A
+# restart with the same data folder opens in portrait.
 #   settings_page.sh GLIMBIO WORK_DIR
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
@@ -11,6 +12,7 @@ click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; sleep 0.4; alive
 
 # 1280x720 shows 600 canvas units across its height: 1.2 pixels a unit, origin at the centre.
 click 58 662     # the S button, bottom left
+click 62 58      # the stick-side switch, top left of the page (shown with the joystick)
 click 1026 58    # the music switch, top right of the page
 click 576 312    # the classic card, third of the steering row
 click 855 312    # the portrait card, first of the orientation row
@@ -21,6 +23,7 @@ settings=$work/data/settings.json
 grep -q '"music_enabled": *0' "$settings" || { echo "music not stored as off"; cat "$settings"; exit 1; }
 grep -q '"control_scheme": *2' "$settings" || { echo "classic steering not stored"; cat "$settings"; exit 1; }
 grep -q '"portrait_mode": *1' "$settings" || { echo "portrait not stored"; cat "$settings"; exit 1; }
+grep -q '"_joystickSetting": *0' "$settings" || { echo "the stick side not stored"; cat "$settings"; exit 1; }
 width=${geometry%%x*}
 rest=${geometry#*x}
 height=${rest%%+*}

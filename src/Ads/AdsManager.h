@@ -112,8 +112,10 @@ class AdsManager : public Engine::Component {
   // Forgets the cached remote banner switches (a new session, and tests).
   static void ResetPlacementCache();
 
-  // Consent: the settings page's privacy options open the consent form again.
+  // Consent: the settings page's privacy options open the consent form again. They are offered
+  // where the consent law applies to the player (consent required or given).
   void ShowPrivacyOptions();
+  bool PrivacyOptionsRequired() const;
 
  private:
   enum class Slot { Interstitial, Rewarded, AppOpen };

@@ -98,4 +98,10 @@ void AdsManager::ShowPrivacyOptions() {
   });
 }
 
+bool AdsManager::PrivacyOptionsRequired() const {
+  Platform::ConsentSdk::Status status = Platform::ConsentSdk::Status::Unknown;
+  if (!SdkCall("Consent status", [&] { status = consent.GetStatus(); })) return false;
+  return status == Platform::ConsentSdk::Status::Required || status == Platform::ConsentSdk::Status::Obtained;
+}
+
 }  // namespace Ads

@@ -22,9 +22,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 Vector2 At(float x, float y) { return {x * S, y * S}; }
 float Px(float units) { return units * S; }
 
-float RoundedBox(Vector2 p, Vector2 min, Vector2 max, float radius) {
-  return Distance::Box(p, min + Vector2{radius, radius}, max - Vector2{radius, radius}) - radius;
-}
+using Distance::RoundedBox;
 
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }
@@ -148,6 +146,47 @@ float CheckShape(Vector2 p) {
                Distance::Segment(p, At(0.42f, 0.74f), At(0.8f, 0.3f), Px(0.075f)));
 }
 
+float SwipeShape(Vector2 p) {
+  // A fingertip and the stroke it drew, ending in an arrowhead.
+  const float tip = Distance::Circle(p, At(0.24f, 0.74f), Px(0.09f));
+  const float stroke = Distance::Segment(p, At(0.3f, 0.68f), At(0.64f, 0.34f), Px(0.045f));
+  const std::array<Vector2, 3> head{At(0.8f, 0.18f), At(0.56f, 0.26f), At(0.72f, 0.42f)};
+  return Union(Union(tip, stroke), Distance::Polygon(p, head));
+}
+
+float ClassicShape(Vector2 p) {
+  // A snake's head turning after a finger's target ring, its body trailing behind.
+  float body = Distance::Circle(p, At(0.38f, 0.6f), Px(0.13f));
+  body = Union(body, Distance::Circle(p, At(0.24f, 0.74f), Px(0.1f)));
+  body = Union(body, Distance::Circle(p, At(0.13f, 0.85f), Px(0.07f)));
+  const float eye = Distance::Circle(p, At(0.42f, 0.56f), Px(0.035f));
+  const float target = std::abs(Distance::Circle(p, At(0.72f, 0.28f), Px(0.13f))) - Px(0.035f);
+  return Union(Cut(body, eye), Union(target, Distance::Circle(p, At(0.72f, 0.28f), Px(0.04f))));
+}
+
+// A phone's outline with its screen cut out, upright or on its side.
+float PhoneShape(Vector2 p, Vector2 min, Vector2 max) {
+  const Vector2 inset{Px(0.06f), Px(0.06f)};
+  return Cut(RoundedBox(p, min, max, Px(0.07f)), RoundedBox(p, min + inset, max - inset, Px(0.02f)));
+}
+
+float PortraitShape(Vector2 p) { return PhoneShape(p, At(0.3f, 0.12f), At(0.7f, 0.88f)); }
+float LandscapeShape(Vector2 p) { return PhoneShape(p, At(0.12f, 0.3f), At(0.88f, 0.7f)); }
+
+float SwapSidesShape(Vector2 p) {
+  // Two arrows passing each other: the upper one to the right, the lower one to the left.
+  const float upper = Union(Distance::Segment(p, At(0.2f, 0.36f), At(0.74f, 0.36f), Px(0.05f)), Chevron(p, At(0.8f, 0.36f), Px(0.14f), Px(0.05f), 1.0f));
+  const float lower = Union(Distance::Segment(p, At(0.26f, 0.64f), At(0.8f, 0.64f), Px(0.05f)), Chevron(p, At(0.2f, 0.64f), Px(0.14f), Px(0.05f), -1.0f));
+  return Union(upper, lower);
+}
+
+float PrivacyShape(Vector2 p) {
+  // A shield with a keyhole.
+  const std::array<Vector2, 6> shield{At(0.5f, 0.12f), At(0.8f, 0.24f), At(0.76f, 0.56f), At(0.5f, 0.88f), At(0.24f, 0.56f), At(0.2f, 0.24f)};
+  const float keyhole = Union(Distance::Circle(p, At(0.5f, 0.42f), Px(0.08f)), Distance::Segment(p, At(0.5f, 0.44f), At(0.5f, 0.64f), Px(0.035f)));
+  return Cut(Distance::Polygon(p, shield), keyhole);
+}
+
 std::shared_ptr<Engine::Sprite> Draw(const char* name, float (*shape)(Vector2)) {
   Canvas canvas(Icons::Size, Icons::Size);
   canvas.FillShape(shape, Engine::Color::White());
@@ -157,7 +196,8 @@ std::shared_ptr<Engine::Sprite> Draw(const char* name, float (*shape)(Vector2)) 
 }  // namespace
 
 std::vector<const Engine::Sprite*> Icons::All() const {
-  return {Rotate, Achievements, HighScores, Settings, Skins, Themes, Controls, Close, Back, ArrowLeft, ArrowRight, Check};
+  return {Rotate, Achievements, HighScores, Settings, Skins, Themes, Controls, Close, Back, ArrowLeft, ArrowRight, Check,
+          Swipe, Classic, Portrait, Landscape, SwapSides, Privacy};
 }
 
 const Icons& Icons::Get() {
@@ -181,6 +221,12 @@ const Icons& Icons::Get() {
     i.ArrowLeft = keep("T_Icon_ArrowLeft", ArrowLeftShape);
     i.ArrowRight = keep("T_Icon_ArrowRight", ArrowRightShape);
     i.Check = keep("T_Icon_Check", CheckShape);
+    i.Swipe = keep("T_Icon_Swipe", SwipeShape);
+    i.Classic = keep("T_Icon_Classic", ClassicShape);
+    i.Portrait = keep("T_Icon_Portrait", PortraitShape);
+    i.Landscape = keep("T_Icon_Landscape", LandscapeShape);
+    i.SwapSides = keep("T_Icon_SwapSides", SwapSidesShape);
+    i.Privacy = keep("T_Icon_Privacy", PrivacyShape);
     return i;
   }();
   return icons;

@@ -27,6 +27,13 @@ struct Icons {
   const Engine::Sprite* ArrowLeft = nullptr;
   const Engine::Sprite* ArrowRight = nullptr;
   const Engine::Sprite* Check = nullptr;
+  // The settings page: the steering and screen cards, the stick-side switch, privacy options.
+  const Engine::Sprite* Swipe = nullptr;
+  const Engine::Sprite* Classic = nullptr;
+  const Engine::Sprite* Portrait = nullptr;
+  const Engine::Sprite* Landscape = nullptr;
+  const Engine::Sprite* SwapSides = nullptr;
+  const Engine::Sprite* Privacy = nullptr;
 
   // Every icon, in the order above.
   std::vector<const Engine::Sprite*> All() const;

@@ -1,5 +1,6 @@
 #include "Scenes/GameScene.h"
 
+#include "Ads/AdsManager.h"
 #include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
@@ -27,9 +28,14 @@ GameScene GameScene::Build(Engine::Scene& scene) {
     if (auto* flow = flowObject->GetComponent<Core::GameFlowController>()) flow->HandleCommand(command);
   };
   built.Interface = InterfaceBuilder::Build(scene, *built.Arena.Director, send);
-  const SettingsPageBuilder settingsPage =
-      SettingsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene),
-                                 built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), send);
+  // The ads manager may come and go with the loading sequence: it is looked up when asked.
+  const PrivacyOptions privacy{[] { return Ads::AdsManager::Instance && Ads::AdsManager::Instance->PrivacyOptionsRequired(); },
+                               [] {
+                                 if (Ads::AdsManager::Instance) Ads::AdsManager::Instance->ShowPrivacyOptions();
+                               }};
+  const SettingsPageBuilder settingsPage = SettingsPageBuilder::Build(
+      scene, &built.Interface.Canvas->GetGameObject(), SettingsPageBuilder::BuildPreviewWalls(scene), built.Arena.Director->Arena,
+      built.Arena.Camera->GetGameObject().GetComponent<Utilities::RenderQuality>(), privacy, send);
   const SkinsPageBuilder skinsPage = SkinsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), *built.Arena.Director, send);
   const ThemesPageBuilder themesPage =
       ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
@@ -40,6 +46,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->hudPanel = built.Interface.HudPanel;
   flow->settingsPanel = settingsPage.Panel;
   flow->settings = settingsPage.Screen;
+  flow->settingsSideToggle = settingsPage.SideToggle;
   flow->themesPanel = themesPage.Panel;
   flow->themeSelection = themesPage.Screen;
   flow->matchDirector = built.Arena.Director;
@@ -52,6 +59,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->joystickControls = built.Interface.JoystickControls;
   flow->swipeControls = built.Interface.SwipeControls;
   flow->swipeSteering = built.Interface.SwipeSteering;
+  flow->hudSideToggle = built.Interface.SideToggle;
   built.Interface.Orientation->gameCamera = built.Arena.Camera;
   flowObject->SetActive(true);
   built.Flow = flow;

@@ -1,5 +1,6 @@
 #include "Scenes/InterfaceBuilder.h"
 
+#include "Scenes/SteeringControlsBuilder.h"
 #include "Scenes/UiParts.h"
 
 #include <cmath>
@@ -9,19 +10,17 @@
 #include "Core/MatchDirector.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/KeyboardAndGamepadSteering.h"
-#include "UI/Controls/PointerRelay.h"
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/Controls/VirtualJoystick.h"
-#include "UI/FullScreenRect.h"
 #include "UI/LeaderboardPanel.h"
 #include "UI/MenuKeyboardFocus.h"
 #include "UI/MessageToast.h"
 #include "UI/MinimapView.h"
 #include "UI/OrientationController.h"
 #include "UI/OrientationLayout.h"
+#include "UI/OrientationToggleButton.h"
 #include "UI/SavedPlayerName.h"
 #include "UI/ScreenEdgeAnchor.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -127,41 +126,23 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
   }
   // The rotate button switches between portrait and landscape itself; it is not a page command.
   if (GameObject* rotate = menu->FindChild("RotateButton")) {
-    rotate->GetComponent<Engine::Button>()->OnClick.AddListener([] { UI::OrientationController::ToggleMode(); });
+    auto* toggle = rotate->AddComponent<UI::OrientationToggleButton>();
+    toggle->icon = rotate->FindChild("Icon")->GetComponent<Engine::RectTransform>();
+    toggle->Refresh();
   }
 }
 
-Engine::Image* Disc(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 size, Color colour) {
-  GameObject* object = scene.CreateObject(name, parent);
-  Rect(object, {0.5f, 0.5f}, {0, 0}, size);
-  auto* image = object->AddComponent<Engine::Image>();
-  image->SpriteSource = Art::BasicShapes::Get().Segment;
-  image->Tint = colour;
-  return image;
-}
-
-// The steering controls, first in the HUD so that its buttons lie above their touch areas.
+// The steering controls, first in the HUD so that its buttons lie above their touch areas. The
+// side toggle stays hidden in a match; it puts the boost button where the settings page chose.
 void BuildControls(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* hud, Core::MatchDirector& director) {
-  ui.JoystickControls = scene.CreateObject("JoystickControls", hud);
-  Rect(ui.JoystickControls, {0.5f, 0.5f}, {-300, -150}, {300, 300});
-  auto* joystick = ui.JoystickControls->AddComponent<UI::Controls::VirtualJoystick>();
-  joystick->steering = &director.Arena.PlayerSteering;
-  joystick->stickBase = &Disc(scene, ui.JoystickControls, "StickBase", {200, 200}, {1, 1, 1, 0.18f})->GetRectTransform();
-  joystick->stickKnob = &Disc(scene, ui.JoystickControls, "StickKnob", {80, 80}, {1, 1, 1, 0.55f})->GetRectTransform();
-
-  ui.SwipeControls = scene.CreateObject("SwipeControls", hud);
-  Stretch(ui.SwipeControls);
-  ui.SwipeControls->AddComponent<UI::FullScreenRect>();
-  ui.SwipeControls->AddComponent<Engine::Image>()->Tint = {0, 0, 0, 0};
-  auto* relay = ui.SwipeControls->AddComponent<UI::Controls::PointerRelay>();
-  GameObject* arrow = scene.CreateObject("DirectionArrow");
-  auto* arrowSprite = arrow->AddComponent<Engine::SpriteRenderer>(Art::BasicShapes::Get().Glow, Color{1, 1, 1, 0.6f}, 31500);
-  arrowSprite->SortingLayer = 1;
-  ui.SwipeSteering = ui.SwipeControls->AddComponent<UI::Controls::SwipeSteering>();
-  ui.SwipeSteering->arena = &director.Arena;
-  ui.SwipeSteering->directionArrow = arrow;
-  ui.SwipeSteering->Listen(*relay);
+  UI::Controls::VirtualJoystick* joystick = SteeringControlsBuilder::BuildJoystick(scene, hud, "JoystickControls", director.Arena.PlayerSteering);
+  ui.JoystickControls = &joystick->GetGameObject();
+  ui.SwipeSteering = SteeringControlsBuilder::BuildSwipeArea(scene, hud, "SwipeControls", "DirectionArrow", director.Arena);
+  ui.SwipeControls = &ui.SwipeSteering->GetGameObject();
   director.swipeSteering = ui.SwipeSteering;
+  GameObject* sideToggle = scene.CreateObject("SideToggle", hud);
+  sideToggle->SetActive(false);
+  ui.SideToggle = SteeringControlsBuilder::AddSideToggle(*sideToggle, *joystick);
   // Keys and a gamepad steer in every scheme.
   hud->AddComponent<UI::Controls::KeyboardAndGamepadSteering>()->arena = &director.Arena;
 }

@@ -48,6 +48,7 @@ struct InterfaceBuilder {
   Engine::GameObject* JoystickControls = nullptr;
   Engine::GameObject* SwipeControls = nullptr;
   UI::Controls::SwipeSteering* SwipeSteering = nullptr;
+  UI::Controls::ControlSideToggle* SideToggle = nullptr;
 
   static InterfaceBuilder Build(Engine::Scene& scene, Core::MatchDirector& director,
                                 const std::function<void(const std::string&)>& sendCommand);

@@ -3,7 +3,15 @@
 #include <string>
 
 #include "Art/BasicShapes.h"
+#include "Art/IconArt.h"
+#include "Art/SettingsPageArt.h"
+#include "Gameplay/Arena.h"
+#include "Scenes/SteeringControlsBuilder.h"
 #include "UI/AudioToggleButton.h"
+#include "UI/Controls/ControlSideToggle.h"
+#include "UI/Controls/SwipeSteering.h"
+#include "UI/Controls/VirtualJoystick.h"
+#include "UI/SettingsCardArt.h"
 #include "UI/SettingsPageLayout.h"
 #include "UI/SettingsScreen.h"
 #include "Utilities/RenderQuality.h"
@@ -35,22 +43,44 @@ Engine::Image* Backdrop(Engine::Scene& scene, GameObject* parent, const char* na
   return image;
 }
 
+// The layout sizes texts to the page; a text shrinks (down to 12) rather than lose a line.
+void ShrinkToFit(Engine::Text* text) {
+  text->ResizeTextForBestFit = true;
+  text->ResizeTextMinSize = 12;
+  text->ResizeTextMaxSize = text->FontSize;
+}
+
 RectTransform* Caption(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, int size, Engine::Color colour) {
   GameObject* object = scene.CreateObject(name, parent);
   RectTransform* rect = Rect(object, {0.5f, 0.5f}, {0, 0}, {400, 40});
-  Label(object, text, size, Engine::TextAnchor::MiddleCenter, colour);
+  ShrinkToFit(Label(object, text, size, Engine::TextAnchor::MiddleCenter, colour));
   return rect;
 }
 
-// A card: a button of the card's art size with its name, and the ring that marks the chosen one.
-Engine::Button* Card(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text) {
-  Engine::Button* button = MakeButton(scene, parent, name, text, {0.5f, 0.5f}, {0, 0}, {190, 190}, UiParts::Panel, "", {});
-  GameObject* ring = scene.CreateObject("SelectRing", &button->GetGameObject());
-  Rect(ring, {0.5f, 0.0f}, {0, 14}, {150, 10});
-  auto* ringImage = ring->AddComponent<Engine::Image>();
-  ringImage->SpriteSource = Art::BasicShapes::Get().White;
-  ringImage->Tint = Accent;
-  ringImage->RaycastTarget = false;
+// A card: a button of the card's art size showing its symbol and name, whose drawn face turns
+// bright with a check badge when it is the chosen one.
+Engine::Button* Card(Engine::Scene& scene, GameObject* parent, const char* name, const std::string& text, const Engine::Sprite* symbol) {
+  const Art::SettingsPageArt& art = Art::SettingsPageArt::Get();
+  constexpr float size = 190.0f;  // the layout's card art size, scaled by the layout
+  Engine::Button* button = MakeIconButton(scene, parent, name, symbol, {0.5f, 0.5f}, {0, 0}, {size, size}, Ink, "", {});
+  GameObject* object = &button->GetGameObject();
+  auto* face = object->GetComponent<Engine::Image>();
+  face->SpriteSource = art.CardOff;
+  face->Type = Engine::ImageType::Sliced;
+  Rect(object->FindChild("Icon"), {0.5f, 0.5f}, {0, 22}, {96, 96});
+  GameObject* label = scene.CreateObject("Label", object);
+  Rect(label, {0.5f, 0.0f}, {0, 16}, {size - 20, 36});
+  Label(label, text, 28, Engine::TextAnchor::MiddleCenter);
+  GameObject* badge = scene.CreateObject("CheckBadge", object);
+  Rect(badge, {1.0f, 1.0f}, {6, 6}, {46, 46});
+  auto* badgeImage = badge->AddComponent<Engine::Image>();
+  badgeImage->SpriteSource = art.Badge;
+  badgeImage->RaycastTarget = false;
+  badge->SetActive(false);
+  auto* cardArt = object->AddComponent<UI::SettingsCardArt>();
+  cardArt->offSprite = art.CardOff;
+  cardArt->onSprite = art.CardOn;
+  cardArt->checkBadge = badge;
   return button;
 }
 
@@ -58,7 +88,42 @@ Engine::Button* Card(Engine::Scene& scene, GameObject* parent, const char* name,
 Engine::Button* CornerSwitch(Engine::Scene& scene, GameObject* page, const char* name, const char* text, int slot) {
   Engine::Button* button = MakeButton(scene, page, name, text, {1, 1}, {-16.0f - 80.0f * static_cast<float>(slot), -16}, {72, 64}, Panel, "", {});
   KeepInSafeArea(&button->GetGameObject());
+  // Small enough for "Music" and "Sound" to stay whole on the narrow switch.
+  button->GetGameObject().FindChild("Label")->GetComponent<Engine::Text>()->FontSize = 20;
   return button;
+}
+
+// The practice copies of the steering, behind everything else on the page: they steer the preview
+// snake wherever the page's own buttons leave room.
+void AddPracticeControls(Engine::Scene& scene, GameObject* page, Gameplay::Arena& arena, UI::SettingsScreen& screen,
+                         SettingsPageBuilder& built) {
+  UI::Controls::VirtualJoystick* joystick = SteeringControlsBuilder::BuildJoystick(scene, page, "PracticeJoystick", arena.PreviewSteering);
+  screen.practiceSwipeSteering = SteeringControlsBuilder::BuildSwipeArea(scene, page, "PracticeSwipeArea", "PracticeDirectionArrow", arena);
+  screen.practiceJoystick = &joystick->GetGameObject();
+  screen.practiceSwipeArea = &screen.practiceSwipeSteering->GetGameObject();
+  screen.practiceJoystick->SetAsFirstSibling();
+  screen.practiceSwipeArea->SetAsFirstSibling();
+  screen.practiceJoystick->SetActive(false);
+  screen.practiceSwipeArea->SetActive(false);
+
+  Engine::Button* side = MakeIconButton(scene, page, "PracticeSideToggle", Art::Icons::Get().SwapSides, {0, 1}, {16, -16}, {72, 64}, Panel, "", {});
+  KeepInSafeArea(&side->GetGameObject());
+  built.SideToggle = SteeringControlsBuilder::AddSideToggle(side->GetGameObject(), *joystick);
+  side->OnClick.AddListener([toggle = built.SideToggle] { toggle->ToggleSide(); });
+  screen.practiceSideToggle = &side->GetGameObject();
+  screen.practiceSideToggle->SetActive(false);
+}
+
+// Opens the consent form again; shown only where the consent law lets the player change the answer.
+void AddPrivacyButton(Engine::Scene& scene, GameObject* page, UI::SettingsScreen& screen, const PrivacyOptions& privacy) {
+  Engine::Button* button = MakeIconButton(scene, page, "PrivacyButton", Art::Icons::Get().Privacy, {0, 1}, {96, -16}, {72, 64}, Panel, "", {});
+  KeepInSafeArea(&button->GetGameObject());
+  button->OnClick.AddListener([show = privacy.Show] {
+    if (show) show();
+  });
+  screen.privacyButton = &button->GetGameObject();
+  screen.PrivacyOptionsRequired = privacy.Required;
+  screen.privacyButton->SetActive(false);
 }
 
 void AddAudioSwitch(Engine::Scene& scene, GameObject* page, const char* name, const char* text, int slot, UI::AudioToggleButton::Channel channel) {
@@ -102,8 +167,8 @@ GameObject* SettingsPageBuilder::BuildPreviewWalls(Engine::Scene& scene) {
   return walls;
 }
 
-SettingsPageBuilder SettingsPageBuilder::Build(Engine::Scene& scene, GameObject* root, GameObject* previewWalls,
-                                               Utilities::RenderQuality* quality, const Command& send) {
+SettingsPageBuilder SettingsPageBuilder::Build(Engine::Scene& scene, GameObject* root, GameObject* previewWalls, Gameplay::Arena& arena,
+                                               Utilities::RenderQuality* quality, const PrivacyOptions& privacy, const Command& send) {
   SettingsPageBuilder built;
   built.Panel = Page(scene, root, "SettingsPage");
   GameObject* page = &built.Panel->GetGameObject();
@@ -120,22 +185,27 @@ SettingsPageBuilder SettingsPageBuilder::Build(Engine::Scene& scene, GameObject*
   auto* screen = page->AddComponent<UI::SettingsScreen>();
   built.Screen = screen;
   screen->previewWalls = previewWalls;
+  AddPracticeControls(scene, page, arena, *screen, built);
+  AddPrivacyButton(scene, page, *screen, privacy);
+  const Art::Icons& icons = Art::Icons::Get();
   struct SchemeCard {
     const char* name;
     const char* text;
     const char* id;
+    const Engine::Sprite* symbol;
     Engine::Image** slot;
   };
-  for (const SchemeCard& c : {SchemeCard{"JoystickCard", "Joystick", "Joystick", &screen->joystickCard},
-                              SchemeCard{"SwipeCard", "Swipe", "Swipe", &screen->swipeCard},
-                              SchemeCard{"ClassicCard", "Classic", "Classic", &screen->classicCard}}) {
-    Engine::Button* card = Card(scene, page, c.name, c.text);
+  for (const SchemeCard& c : {SchemeCard{"JoystickCard", "Joystick", "Joystick", icons.Controls, &screen->joystickCard},
+                              SchemeCard{"SwipeCard", "Swipe", "Swipe", icons.Swipe, &screen->swipeCard},
+                              SchemeCard{"ClassicCard", "Classic", "Classic", icons.Classic, &screen->classicCard}}) {
+    Engine::Button* card = Card(scene, page, c.name, c.text, c.symbol);
     card->OnClick.AddListener([screen, id = std::string(c.id)] { screen->SelectControlScheme(id); });
     *c.slot = card->GetGameObject().GetComponent<Engine::Image>();
     layout->modeCards.push_back(card->GetGameObject().GetComponent<RectTransform>());
   }
   for (const bool portrait : {true, false}) {
-    Engine::Button* card = Card(scene, page, portrait ? "PortraitCard" : "LandscapeCard", portrait ? "Portrait" : "Landscape");
+    Engine::Button* card = Card(scene, page, portrait ? "PortraitCard" : "LandscapeCard", portrait ? "Portrait" : "Landscape",
+                                portrait ? icons.Portrait : icons.Landscape);
     card->OnClick.AddListener([screen, portrait] { screen->SelectPortrait(portrait); });
     (portrait ? screen->portraitCard : screen->landscapeCard) = card->GetGameObject().GetComponent<Engine::Image>();
     layout->orientationCards.push_back(card->GetGameObject().GetComponent<RectTransform>());

@@ -1,6 +1,7 @@
 #include "UI/SettingsScreen.h"
 
 #include "UI/Controls/ControlScheme.h"
+#include "UI/Controls/SwipeSteering.h"
 #include "UI/OrientationController.h"
 #include "UI/SettingsCardArt.h"
 #include "engine/core/GameObject.h"
@@ -13,11 +14,13 @@ using Controls::ControlScheme;
 
 void SettingsScreen::Open() {
   if (previewWalls) previewWalls->SetActive(true);
+  if (privacyButton) privacyButton->SetActive(PrivacyOptionsRequired && PrivacyOptionsRequired());
   RefreshCards();
 }
 
 void SettingsScreen::Close() {
   if (previewWalls) previewWalls->SetActive(false);
+  ShowPractice(false);
 }
 
 bool SettingsScreen::IsJoystickControl() { return ControlScheme::Current() == ControlScheme::Mode::Joystick; }
@@ -41,10 +44,21 @@ void SettingsScreen::SelectPortrait(bool portrait) {
   RefreshCards();
 }
 
-void SettingsScreen::RefreshCards() {
-  for (Engine::GameObject* practice : {practiceJoystick, practiceSwipeArea, practiceSideToggle}) {
-    if (practice) practice->SetActive(false);
+// Only the chosen scheme's copy takes touches; switching schemes lets go of the other one.
+void SettingsScreen::ShowPractice(bool shown) {
+  const ControlScheme::Mode mode = ControlScheme::Current();
+  const bool stick = shown && mode == ControlScheme::Mode::Joystick;
+  if (practiceJoystick) practiceJoystick->SetActive(stick);
+  if (practiceSideToggle) practiceSideToggle->SetActive(stick);
+  if (practiceSwipeArea) practiceSwipeArea->SetActive(shown && !stick);
+  if (practiceSwipeSteering) {
+    practiceSwipeSteering->classicMode = mode == ControlScheme::Mode::Classic;
+    practiceSwipeSteering->ResetSteering();
   }
+}
+
+void SettingsScreen::RefreshCards() {
+  ShowPractice(true);
   if (continueButton) continueButton->SetActive(GetGameObject().FindChild("BackButton") == nullptr);
   const ControlScheme::Mode mode = ControlScheme::Current();
   Highlight(joystickCard, mode == ControlScheme::Mode::Joystick);

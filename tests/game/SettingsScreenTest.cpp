@@ -85,18 +85,38 @@ TEST_F(SettingsScreenTest, SchemeIdsSelectStoreHighlightAndLog) {
   EXPECT_TRUE(logged.empty());
 }
 
-TEST_F(SettingsScreenTest, OpenShowsThePreviewWallsHidesThePracticeControlsAndTheContinueButtonFollowsTheBackButton) {
-  screen->practiceJoystick->SetActive(true);
+TEST_F(SettingsScreenTest, OpenShowsThePreviewWallsAndTheChosenPracticeControlsAndTheContinueButtonFollowsTheBackButton) {
+  screen->practiceSwipeArea = runtime->GetScene().CreateObject("PracticeSwipeArea");
+  screen->practiceJoystick->SetActive(false);
   screen->Open();
   EXPECT_TRUE(screen->previewWalls->ActiveSelf());
-  EXPECT_FALSE(screen->practiceJoystick->ActiveSelf());
+  EXPECT_TRUE(screen->practiceJoystick->ActiveSelf());
+  EXPECT_FALSE(screen->practiceSwipeArea->ActiveSelf());
   EXPECT_TRUE(continueButton->ActiveSelf());
+  screen->SelectControlScheme("Swipe");
+  EXPECT_FALSE(screen->practiceJoystick->ActiveSelf());
+  EXPECT_TRUE(screen->practiceSwipeArea->ActiveSelf());
   screen->Close();
   EXPECT_FALSE(screen->previewWalls->ActiveSelf());
+  EXPECT_FALSE(screen->practiceSwipeArea->ActiveSelf());
 
   AddRect("BackButton", {80, 80}, {}, &page->GetGameObject());
   screen->Open();
   EXPECT_FALSE(continueButton->ActiveSelf());
+}
+
+// The privacy button is asked about each time the page opens: consent can become required later.
+TEST_F(SettingsScreenTest, ThePrivacyButtonShowsOnlyWhileTheOptionsAreRequired) {
+  screen->privacyButton = runtime->GetScene().CreateObject("PrivacyButton");
+  screen->Open();
+  EXPECT_FALSE(screen->privacyButton->ActiveSelf()) << "no hook: no adverts";
+  bool required = true;
+  screen->PrivacyOptionsRequired = [&required] { return required; };
+  screen->Open();
+  EXPECT_TRUE(screen->privacyButton->ActiveSelf());
+  required = false;
+  screen->Open();
+  EXPECT_FALSE(screen->privacyButton->ActiveSelf());
 }
 
 TEST_F(SettingsScreenTest, OrientationCardsFollowTheStoredChoice) {

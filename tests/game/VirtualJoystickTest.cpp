@@ -123,6 +123,31 @@ TEST_F(VirtualJoystickTest, ASecondFingerBoostsAndAThirdIsIgnored) {
   EXPECT_FALSE(steering.Boost);
 }
 
+// A held boost button outlasts the fingers on the stick: lifting the steering finger or a second
+// finger does not end the boost, letting go of the button does (unless a second finger still boosts).
+TEST_F(VirtualJoystickTest, AHeldBoostButtonKeepsBoostWhateverTheStickFingersDo) {
+  Down(1, {300, 300});
+  joystick->OnBoostDown();
+  EXPECT_TRUE(steering.Boost);
+  Up(1, {300, 300});
+  EXPECT_TRUE(steering.Boost);
+  Frames(40);
+  Down(1, {300, 300});
+  Down(2, {1000, 300});
+  Up(2, {1000, 300});
+  EXPECT_TRUE(steering.Boost);
+  Down(2, {1000, 300});
+  joystick->OnBoostUp();
+  EXPECT_TRUE(steering.Boost) << "the second finger still asks for boost";
+  Up(2, {1000, 300});
+  EXPECT_FALSE(steering.Boost);
+  joystick->OnBoostDown();
+  joystick->GetGameObject().SetActive(false);
+  joystick->GetGameObject().SetActive(true);
+  Up(1, {300, 300});
+  EXPECT_FALSE(steering.Boost) << "disabling lets go of the button too";
+}
+
 TEST_F(VirtualJoystickTest, DisablingReleasesEverything) {
   Down(1, {300, 300});
   Down(2, {1000, 300});

@@ -74,6 +74,7 @@ void VirtualJoystick::Update() {
 void VirtualJoystick::OnDisable() {
   ResetInput();
   steerPointerId = boostPointerId = -1;
+  boostButtonHeld = false;
   boostTapTimeLeft = 0.0f;
   SendStickHome();
   ShowStick(false);
@@ -143,16 +144,22 @@ void VirtualJoystick::OnStickUp(int pointerId, Vector2) {
     if (steering) steering->HasHeading = false;
     SendStickHome();
     ShowStick(false);
-    if (boostPointerId < 0) HoldBoost(false);
+    if (boostPointerId < 0) HoldBoost(boostButtonHeld);
   } else if (pointerId == boostPointerId) {
     boostPointerId = -1;
-    HoldBoost(false);
+    HoldBoost(boostButtonHeld);
   }
 }
 
-void VirtualJoystick::OnBoostDown() { HoldBoost(true); }
+void VirtualJoystick::OnBoostDown() {
+  boostButtonHeld = true;
+  HoldBoost(true);
+}
 
-void VirtualJoystick::OnBoostUp() { HoldBoost(false); }
+void VirtualJoystick::OnBoostUp() {
+  boostButtonHeld = false;
+  HoldBoost(boostPointerId >= 0);
+}
 
 void VirtualJoystick::ShowStick(bool shown) {
   if (stickBase) stickBase->GetGameObject().SetActive(shown);

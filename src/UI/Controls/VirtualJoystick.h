@@ -34,6 +34,7 @@ class VirtualJoystick : public Engine::Component {
   void OnStickDown(int pointerId, Engine::Vector2 position);
   void OnStickDrag(int pointerId, Engine::Vector2 position);
   void OnStickUp(int pointerId, Engine::Vector2 position);
+  // A boost button held down keeps boost on until it is let go, whatever the fingers on the stick do.
   void OnBoostDown();
   void OnBoostUp();
 
@@ -45,6 +46,7 @@ class VirtualJoystick : public Engine::Component {
   int steerPointerId = -1;
   int boostPointerId = -1;
   float boostTapTimeLeft = 0.0f;
+  bool boostButtonHeld = false;
 
  private:
   void HoldBoost(bool held);
