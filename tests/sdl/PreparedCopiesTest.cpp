@@ -109,41 +109,59 @@ class PreparedCopiesTest : public ::testing::Test {
 };
 
 TEST_F(PreparedCopiesTest, DrawsWhatSdlDrawsBeforeAndAfterTheCopyIsKept) {
+  // Each case has a size or tint of its own, so its first draw goes through the scratch target.
   struct Case {
     const char* Name;
     int Width, Height;
     double Angle;
     SDL_Color Tint;
-    int Tolerance;  // levels: a tint is applied before blending, which rounds a level or two apart
+    int Flip = SDL_FLIP_NONE;
+    SDL_FPoint Pivot{-1.0f, -1.0f};  // the centre unless given
+    int Tolerance = 0;  // levels: a tint is applied before blending, which rounds a level or two apart
   };
-  for (const Case& c : {Case{"same size", 32, 32, 0.0, {255, 255, 255, 255}, 0}, Case{"stretched", 57, 41, 0.0, {255, 255, 255, 255}, 0},
-                        Case{"turned on a step", 50, 50, 30.0, {255, 255, 255, 255}, 0},
-                        Case{"tinted and faded", 45, 45, 0.0, {255, 128, 40, 160}, 2},
-                        Case{"turned and tinted", 40, 60, -64.0, {90, 255, 200, 255}, 2}}) {
-    SCOPED_TRACE(c.Name);
-    const CopyRequest request = Request(c.Width, c.Height, c.Angle, c.Tint);
-    const SDL_Point at{17, 9};
-    const auto expected = DrawnBySdl(request, at);
-    const long madeBefore = copies.Made();
-    const auto first = DrawnPrepared(request, at, 1);  // asked for once: through the scratch target
-    EXPECT_EQ(copies.Made(), madeBefore);
-    const auto kept = DrawnPrepared(request, at, 2);  // asked for again: kept
-    EXPECT_EQ(copies.Made(), madeBefore + 1);
-    EXPECT_EQ(first, kept) << "the kept copy draws the same pixels as the scratch";
-    EXPECT_LE(LargestDifference(expected, kept), c.Tolerance);
+  constexpr SDL_Color White{255, 255, 255, 255};
+  for (const Case& c : {Case{"same size", 32, 32, 0.0, White}, Case{"stretched", 57, 41, 0.0, White},
+                        Case{"turned", 50, 50, 30.0, White}, Case{"turned between whole degrees", 47, 39, 137.77, White},
+                        Case{"turned back a little", 44, 44, -0.6, White},
+                        Case{"turned about a corner", 30, 40, 61.3, White, SDL_FLIP_NONE, {0.0f, 3.5f}},
+                        Case{"a quarter turn", 40, 28, 90.0, White}, Case{"three quarters", 41, 28, -90.0, White},
+                        Case{"half a turn", 35, 30, 180.0, White}, Case{"mirrored", 40, 30, 0.0, White, SDL_FLIP_HORIZONTAL},
+                        Case{"mirrored and turned", 40, 31, 21.7, White, SDL_FLIP_VERTICAL},
+                        Case{"mirrored both ways, a quarter", 42, 30, 270.0, White, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},
+                        Case{"tinted and faded", 45, 45, 0.0, {255, 128, 40, 160}, SDL_FLIP_NONE, {-1.0f, -1.0f}, 2},
+                        Case{"turned and tinted", 40, 60, -64.3, {90, 255, 200, 255}, SDL_FLIP_NONE, {-1.0f, -1.0f}, 2}}) {
+    for (const FilterMode filter : {FilterMode::Bilinear, FilterMode::Point}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << (filter == FilterMode::Point ? ", nearest texel" : ", bilinear"));
+      texture->Filter = filter;
+      source = &textures.Upload(*texture, 1);
+      CopyRequest request = Request(c.Width, c.Height, c.Angle, c.Tint);
+      request.Flip = c.Flip;
+      if (c.Pivot.x >= 0.0f) request.Pivot = c.Pivot;
+      const SDL_Point at{17, 9};
+      const auto expected = DrawnBySdl(request, at);
+      const long madeBefore = copies.Made();
+      const auto first = DrawnPrepared(request, at, 1);  // asked for once: through the scratch target
+      EXPECT_EQ(copies.Made(), madeBefore);
+      const auto kept = DrawnPrepared(request, at, 2);  // asked for again: kept
+      EXPECT_EQ(copies.Made(), madeBefore + 1);
+      EXPECT_EQ(first, kept) << "the kept copy draws the same pixels as the scratch";
+      // Stretched to the nearest texel, SDL blends a copy through another of its blitters than it
+      // blends a prepared one, which rounds a level or two apart.
+      EXPECT_LE(LargestDifference(expected, kept), std::max(c.Tolerance, filter == FilterMode::Point ? 2 : 0));
+    }
   }
 }
 
-TEST_F(PreparedCopiesTest, TurnsRoundToTheirStepAndShareOneCopy) {
-  const CopyRequest a = Request(48, 48, 29.4, {255, 255, 255, 255});
-  const CopyRequest b = Request(48, 48, 30.6, {255, 255, 255, 255});
-  DrawnPrepared(a, {20, 20}, 1);
-  const auto viaA = DrawnPrepared(a, {20, 20}, 2);
-  const auto viaB = DrawnPrepared(b, {20, 20}, 3);
-  EXPECT_EQ(copies.Made(), 1);
+TEST_F(PreparedCopiesTest, OneCopyServesEveryAngleOfATurnedSprite) {
+  for (long frame = 1; frame <= 40; ++frame) {
+    const double angle = 7.3 * static_cast<double>(frame) - 45.0;
+    SCOPED_TRACE(angle);
+    const CopyRequest request = Request(48, 48, angle, {255, 255, 255, 255});
+    EXPECT_EQ(DrawnPrepared(request, {20, 20}, frame), DrawnBySdl(request, {20, 20}));
+  }
+  EXPECT_EQ(copies.Made(), 1) << "kept from its second use, then turned as it is drawn";
   EXPECT_EQ(copies.Count(), 1u);
-  EXPECT_EQ(viaA, viaB);
-  EXPECT_EQ(viaA, DrawnBySdl(Request(48, 48, 30.0, {255, 255, 255, 255}), {20, 20}));
+  EXPECT_EQ(copies.Bytes(), std::size_t{48 * 48 * 4});
 }
 
 TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
