@@ -1,7 +1,8 @@
 // The seeded arena drawn by SDL's software renderer twice: every copy through SDL as it comes,
-// and from prepared copies (stretched, turned in steps and tinted once). The two pictures must
-// agree but for the rounding of the tinted blend (a level or two on semi-transparent edges) and
-// the turn rounded to its step on patterned bodies.
+// and from prepared copies (stretched and tinted once, turned as they are drawn). The two pictures
+// must agree but for the rounding of the tinted blend (a level or two on semi-transparent edges,
+// a few more where a turned copy is sampled between its texels) and round sprites drawn upright
+// where turning them changes them by no more than a few levels.
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,43 @@ constexpr int Width = 640;
 constexpr int Height = 360;
 constexpr int Frames = 150;
 
+// The seeded arena with the camera on the autopilot's snake, drawn offscreen by SDL's software
+// renderer.
+class RenderedArena {
+ public:
+  explicit RenderedArena(bool prepared) {
+    ResetProcessState();
+    Engine::SdlBackend::Options options;
+    options.Width = Width;
+    options.Height = Height;
+    options.Offscreen = true;
+    options.PreparedCopies = prepared;
+    auto created = Engine::SdlBackend::Create(options);
+    if (!created) return;
+    backend = created.get();
+    runtime = std::make_unique<Engine::Runtime>(std::move(created));
+    Scenes::MainScene arena = Scenes::MainScene::Build(runtime->GetScene());
+    arena.Director->Tunables.OnlineBotCount = arena.Director->Tunables.OfflineBotCount = 120;
+    runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
+  }
+
+  bool Ready() const { return runtime != nullptr; }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime->Frame();
+  }
+  const Engine::SdlFrameStats& Stats() const { return backend->LastFrameStats(); }
+  std::unique_ptr<Engine::Texture> Picture() const { return backend->ReadFrame(); }
+
+ private:
+  std::unique_ptr<Engine::Runtime> runtime;
+  Engine::SdlBackend* backend = nullptr;
+};
+
 std::unique_ptr<Engine::Texture> SeededArenaFrame(bool prepared) {
-  ResetProcessState();
-  Engine::SdlBackend::Options options;
-  options.Width = Width;
-  options.Height = Height;
-  options.Offscreen = true;
-  options.PreparedCopies = prepared;
-  auto backend = Engine::SdlBackend::Create(options);
-  if (!backend) return nullptr;
-  Engine::SdlBackend* sdl = backend.get();
-  Engine::Runtime runtime(std::move(backend));
-  Scenes::MainScene arena = Scenes::MainScene::Build(runtime.GetScene());
-  arena.Director->Tunables.OnlineBotCount = arena.Director->Tunables.OfflineBotCount = 120;
-  runtime.GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
-  for (int i = 0; i < Frames; ++i) runtime.Frame();
-  return sdl->ReadFrame();
+  RenderedArena arena(prepared);
+  if (!arena.Ready()) return nullptr;
+  arena.Frames(Frames);
+  return arena.Picture();
 }
 
 int LargestChannelDifference(const std::uint8_t* a, const std::uint8_t* b) {
@@ -58,14 +80,14 @@ TEST(RenderPathsTest, PreparedCopiesDrawTheSeededArenaAsSdlDoes) {
 
   const int pixels = Width * Height;
   int beyondRounding = 0;  // more than a tinted blend's rounding
-  int large = 0;           // a sprite misplaced, missing or in the wrong colour would show here
+  int largest = 0;         // a sprite misplaced, missing, turned differently or in the wrong colour would show here
   for (int i = 0; i < pixels; ++i) {
     const int difference = LargestChannelDifference(direct->Pixels() + i * 4, prepared->Pixels() + i * 4);
     beyondRounding += difference > 8 ? 1 : 0;
-    large += difference > 96 ? 1 : 0;
+    largest = std::max(largest, difference);
   }
   EXPECT_LE(beyondRounding, pixels / 200) << "more than 0.5 % of the pixels differ by more than 8 levels";
-  EXPECT_LE(large, pixels / 2000) << "more than 0.05 % of the pixels differ by more than 96 levels";
+  EXPECT_LE(largest, 16) << "no pixel differs by more than 16 levels";
 }
 
 }  // namespace

@@ -164,6 +164,47 @@ TEST_F(PreparedCopiesTest, OneCopyServesEveryAngleOfATurnedSprite) {
   EXPECT_EQ(copies.Bytes(), std::size_t{48 * 48 * 4});
 }
 
+// A disc of `side` texels, soft over `edge` texels at its rim.
+std::shared_ptr<Texture> DiscTexture(int side, float edge) {
+  auto texture = std::make_shared<Texture>("Disc", side, side);
+  const float radius = static_cast<float>(side) / 2.0f - 0.5f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) - radius;
+      const float dy = static_cast<float>(y) - radius;
+      const float fade = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / edge, 0.0f, 1.0f);
+      texture->SetPixel(x, y, 250, 250, 250, static_cast<std::uint8_t>(255.0f * fade));
+    }
+  }
+  texture->MarkChanged();
+  return texture;
+}
+
+TEST_F(PreparedCopiesTest, ARoundSpriteIsDrawnUprightOnlyWhereTurningItWouldNotShow) {
+  struct Case {
+    const char* Name;
+    float Edge;  // texels of soft rim
+    int Side;    // drawn size
+    bool Upright;
+  };
+  for (const Case& c : {Case{"a soft dot", 12.0f, 40, true}, Case{"a small hard disc", 0.5f, 7, false}}) {
+    SCOPED_TRACE(c.Name);
+    const auto disc = DiscTexture(32, c.Edge);
+    source = &textures.Upload(*disc, 1);
+    CopyRequest request = Request(c.Side, c.Side, 33.0, {255, 255, 255, 255});
+    request.Round = true;
+    DrawnPrepared(request, {30, 30}, 1);
+    const auto drawn = DrawnPrepared(request, {30, 30}, 2);
+    const auto turnedBySdl = DrawnBySdl(request, {30, 30});
+    if (c.Upright) {
+      EXPECT_EQ(drawn, DrawnBySdl(Request(c.Side, c.Side, 0.0, {255, 255, 255, 255}), {30, 30}));
+      EXPECT_LE(LargestDifference(drawn, turnedBySdl), Sdl::PreparedCopies::RoundTolerance);
+    } else {
+      EXPECT_EQ(drawn, turnedBySdl) << "SDL cuts the rim of a small disc it turns; the copy shows the same";
+    }
+  }
+}
+
 TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
   for (const int size : {20, 30, 40}) {
     for (const long frame : {1L, 2L}) copies.Draw(Request(size, size, 0.0, {255, 255, 255, 255}), {0, 0}, frame);

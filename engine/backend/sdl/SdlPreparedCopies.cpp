@@ -126,7 +126,13 @@ const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, 
   entry.Bytes = BytesOf(request);
   if (key.Turned) {
     if (!ReadPrepared(request)) return nullptr;
-    entry.Pixels = readBack;
+    if (request.Round && LooksTheSameTurned(readBack.data(), request.Width, request.Height, request.Pivot,
+                                            request.Source->Smooth, RoundTolerance, turnCheck)) {
+      entry.Copy = UploadPrepared(request);
+      if (!entry.Copy) return nullptr;
+    } else {
+      entry.Pixels = readBack;
+    }
   } else {
     // Upright, the copy fills its own target exactly.
     entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.Width, request.Height));
@@ -142,6 +148,17 @@ const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, 
   bytes += entry.Bytes;
   ++made;
   return &kept.emplace(key, std::move(entry)).first->second;
+}
+
+TexturePtr PreparedCopies::UploadPrepared(const CopyRequest& request) {
+  TexturePtr copy(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, request.Width, request.Height));
+  if (!copy) {
+    Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(copy.get(), nullptr, readBack.data(), request.Width * 4);
+  SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  return copy;
 }
 
 void PreparedCopies::DrawUpright(SDL_Texture* texture, const CopyRequest& request, SDL_Point at) {
@@ -178,10 +195,10 @@ void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) 
     copy = Prepare(request, key, frame);
   }
   if (copy) {
-    if (key.Turned) {
-      DrawTurned(copy->Pixels.data(), request, at);
-    } else {
+    if (copy->Copy) {
       DrawUpright(copy->Copy.get(), request, at);
+    } else {
+      DrawTurned(copy->Pixels.data(), request, at);
     }
     return;
   }

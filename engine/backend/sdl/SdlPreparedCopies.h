@@ -24,6 +24,8 @@ struct CopyRequest {
   SDL_FPoint Pivot{};
   int Flip = SDL_FLIP_NONE;
   SDL_Color Tint{255, 255, 255, 255};
+  // A round image shown whole and turned about its centre, which may look the same upright.
+  bool Round = false;
 };
 
 // For SDL's software renderer, which stretches and tints every copy through temporary surfaces and
@@ -32,7 +34,8 @@ struct CopyRequest {
 // target, so they show what SDL would have drawn, with the tint applied before blending instead of
 // in it (which rounds a semi-transparent pixel's blend by a level or two). A turned or mirrored
 // copy keeps the prepared pixels and is turned at its exact angle as it is drawn (`TurnPixels`,
-// SDL's own sampling), into one reused target.
+// SDL's own sampling), into one reused target; a round one whose prepared copy turned stays within
+// `RoundTolerance` levels of itself upright is drawn upright, as a plain blit.
 //
 // A copy is kept from the second time it is asked for; one asked for only once (a spark that
 // shrinks every frame) is prepared in the scratch target, which gives the same pixels without
@@ -43,6 +46,7 @@ struct CopyRequest {
 class PreparedCopies {
  public:
   static constexpr std::size_t MemoryCap = std::size_t{48} << 20;
+  static constexpr int RoundTolerance = 12;
 
   explicit PreparedCopies(SDL_Renderer* renderer) : renderer(renderer) {}
 
@@ -71,8 +75,8 @@ class PreparedCopies {
     std::size_t operator()(const Key& key) const;
   };
   struct Kept {
-    TexturePtr Copy;                    // an upright copy
-    std::vector<std::uint32_t> Pixels;  // a turned copy's prepared pixels
+    TexturePtr Copy;                    // drawn upright
+    std::vector<std::uint32_t> Pixels;  // else the prepared pixels, turned as they are drawn
     std::size_t Bytes = 0;
     long LastUsed = 0;
   };
@@ -88,6 +92,8 @@ class PreparedCopies {
   // The prepared pixels of the request drawn in the scratch target, in `readBack`.
   bool ReadPrepared(const CopyRequest& request);
   const Kept* Prepare(const CopyRequest& request, const Key& key, long frame);
+  // A static copy of the prepared pixels in `readBack`, to blit.
+  TexturePtr UploadPrepared(const CopyRequest& request);
   void DrawUpright(SDL_Texture* texture, const CopyRequest& request, SDL_Point at);
   void DrawTurned(const std::uint32_t* pixels, const CopyRequest& request, SDL_Point at);
 
@@ -103,6 +109,7 @@ class PreparedCopies {
   TexturePtr turned;  // streaming: a turned copy's pixels, written as it is drawn
   SDL_Point turnedSize{};
   std::vector<std::uint32_t> readBack;
+  std::vector<std::uint32_t> turnCheck;
   std::size_t bytes = 0;
   long made = 0;
 };

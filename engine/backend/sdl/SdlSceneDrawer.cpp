@@ -403,15 +403,12 @@ void SceneDrawer::CopySprite(const UploadedTexture& texture, const Sprite& sprit
   request.Width = static_cast<int>(destination.Rect.w);
   request.Height = static_cast<int>(destination.Rect.h);
   request.Tint = tint;
-  // A round sprite shown whole, square and turned about its centre looks the same upright.
+  request.Angle = destination.Angle;
+  request.Pivot = destination.Pivot;
+  request.Flip = destination.Flip;
   const bool centred = box.Left == -box.Right && box.Bottom == -box.Top;
-  const bool round = texture.RoundSymmetric && centred && request.Width == request.Height && source.w == texture.Width &&
-                     source.h == texture.Height;
-  if (!round) {
-    request.Angle = destination.Angle;
-    request.Pivot = destination.Pivot;
-    request.Flip = destination.Flip;
-  }
+  request.Round = texture.RoundSymmetric && centred && request.Width == request.Height && source.w == texture.Width &&
+                  source.h == texture.Height;
   copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
   ++stats.DrawCalls;
 }

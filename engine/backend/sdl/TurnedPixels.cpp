@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/TurnedPixels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -107,6 +108,19 @@ void TurnByQuarters(const std::uint32_t* pixels, int width, int height, int quar
   }
 }
 
+// The largest difference of two pixels' alpha and alpha-weighted colour channels.
+int Difference(std::uint32_t a, std::uint32_t b) {
+  const int alphaA = static_cast<int>(a >> 24);
+  const int alphaB = static_cast<int>(b >> 24);
+  int largest = std::abs(alphaA - alphaB);
+  for (const int shift : {0, 8, 16}) {
+    const int colourA = static_cast<int>((a >> shift) & 0xFFu) * alphaA;
+    const int colourB = static_cast<int>((b >> shift) & 0xFFu) * alphaB;
+    largest = std::max(largest, std::abs(colourA - colourB) / 255);
+  }
+  return largest;
+}
+
 }  // namespace
 
 SDL_Rect TurnedBounds(int width, int height, const Turn& turn) {
@@ -165,6 +179,30 @@ void TurnPixels(const std::uint32_t* pixels, int width, int height, const Turn& 
       for (int x = 0; x < bounds.w; ++x, u += stepX, v += stepY) row[x] = sampler.Nearest(u, v);
     }
   }
+}
+
+bool LooksTheSameTurned(const std::uint32_t* pixels, int width, int height, SDL_FPoint pivot, bool smooth, int tolerance,
+                        std::vector<std::uint32_t>& scratch) {
+  auto upright = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= width || y >= height ? 0u : pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  };
+  for (const double angle : {45.0, 30.0, 10.0}) {
+    const Turn turn{angle, pivot, SDL_FLIP_NONE, smooth};
+    const SDL_Rect bounds = TurnedBounds(width, height, turn);
+    scratch.resize(static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h));
+    TurnPixels(pixels, width, height, turn, bounds, scratch.data(), bounds.w * 4);
+    auto turned = [&](int x, int y) {
+      x -= bounds.x;
+      y -= bounds.y;
+      return x < 0 || y < 0 || x >= bounds.w || y >= bounds.h ? 0u : scratch[static_cast<std::size_t>(y) * static_cast<std::size_t>(bounds.w) + static_cast<std::size_t>(x)];
+    };
+    for (int y = std::min(0, bounds.y); y < std::max(height, bounds.y + bounds.h); ++y) {
+      for (int x = std::min(0, bounds.x); x < std::max(width, bounds.x + bounds.w); ++x) {
+        if (Difference(upright(x, y), turned(x, y)) > tolerance) return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace Engine::Sdl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/backend/sdl/SdlHandles.h"
 
@@ -26,5 +27,11 @@ SDL_Rect TurnedBounds(int width, int height, const Turn& turn);
 // result is SDL's own; what falls outside the image is transparent. Allocates nothing.
 void TurnPixels(const std::uint32_t* pixels, int width, int height, const Turn& turn, const SDL_Rect& bounds,
                 std::uint32_t* out, int outPitch);
+
+// Whether the image turned about `pivot` (by an eighth of a turn and by smaller angles) stays
+// within `tolerance` levels of itself upright, colours weighed by their alpha: a round image that
+// turning would not change visibly, drawn upright instead. `scratch` holds the turned images.
+bool LooksTheSameTurned(const std::uint32_t* pixels, int width, int height, SDL_FPoint pivot, bool smooth, int tolerance,
+                        std::vector<std::uint32_t>& scratch);
 
 }  // namespace Engine::Sdl
