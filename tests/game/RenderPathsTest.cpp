@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class RenderedArena {
     Scenes::MainScene arena = Scenes::MainScene::Build(runtime->GetScene());
     arena.Director->Tunables.OnlineBotCount = arena.Director->Tunables.OfflineBotCount = 120;
     runtime->GetScene().CreateObject("HeadlessDemo")->AddComponent<Scenes::HeadlessDemo>(*arena.Director, true);
+    director = arena.Director;
   }
 
   bool Ready() const { return runtime != nullptr; }
@@ -51,11 +53,13 @@ class RenderedArena {
     for (int i = 0; i < count; ++i) runtime->Frame();
   }
   const Engine::SdlFrameStats& Stats() const { return backend->LastFrameStats(); }
+  int Bots() const { return director->BotCount(); }
   std::unique_ptr<Engine::Texture> Picture() const { return backend->ReadFrame(); }
 
  private:
   std::unique_ptr<Engine::Runtime> runtime;
   Engine::SdlBackend* backend = nullptr;
+  Core::MatchDirector* director = nullptr;
 };
 
 std::unique_ptr<Engine::Texture> SeededArenaFrame(bool prepared) {
@@ -88,6 +92,38 @@ TEST(RenderPathsTest, PreparedCopiesDrawTheSeededArenaAsSdlDoes) {
   }
   EXPECT_LE(beyondRounding, pixels / 200) << "more than 0.5 % of the pixels differ by more than 8 levels";
   EXPECT_LE(largest, 16) << "no pixel differs by more than 16 levels";
+}
+
+TEST(RenderPathsTest, TheRenderedLivingArenaAllocatesOnlyWhenSomethingNewEnters) {
+  // After ten seconds, ten more of the seeded arena drawn from prepared copies. A frame allocates
+  // (SDL's allocations count too under the sanitizers) when something new enters: a bot joins or
+  // dies (snakes are cloned from their template, a body turns into food), a string is rasterised,
+  // a texture uploaded, or a copy kept (a size or tint drawn for the second time, as snakes grow).
+  // Of the other frames at most one in a hundred may allocate: SDL now and then makes a small
+  // allocation inside a plain blit of a kept copy (seen once in this run, 16 bytes), which the
+  // copies cannot avoid.
+  Engine::Log::SetQuiet(true);
+  RenderedArena arena(true);
+  ASSERT_TRUE(arena.Ready());
+  arena.Frames(600);
+  int quiet = 0;
+  int quietAllocating = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    const int botsBefore = arena.Bots();
+    long allocations = 0;
+    {
+      const Testing::AllocationCounter counter;
+      arena.Frames(1);
+      allocations = counter.Count();
+    }
+    const Engine::SdlFrameStats& stats = arena.Stats();
+    if (arena.Bots() != botsBefore || stats.TextsRasterised > 0 || stats.TextureUploads > 0 || stats.CopiesPrepared > 0) continue;
+    ++quiet;
+    quietAllocating += allocations > 0 ? 1 : 0;
+  }
+  Engine::Log::SetQuiet(false);
+  EXPECT_GE(quiet, 100) << "too few frames without anything new to show anything";
+  EXPECT_LE(quietAllocating, quiet / 100) << quietAllocating << " of " << quiet << " frames allocated with nothing new in them";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class PreparedCopiesTest : public ::testing::Test {
   PreparedCopiesTest()
       : target(SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888)),
         renderer(SDL_CreateSoftwareRenderer(target.get())),
-        textures(renderer.get()),
+        textures(renderer.get(), true),
         copies(renderer.get()) {}
 
   void SetUp() override {
@@ -221,18 +221,22 @@ TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
 }
 
 TEST_F(PreparedCopiesTest, SteadyFramesAllocateNothing) {
-  // Kept copies, turned, stretched and tinted ones among them; SDL's own allocations count too
-  // under the sanitizers. (A copy asked for only once goes through the scratch target, where SDL
-  // makes its temporary surfaces as it always did.)
+  // Kept copies, turned, stretched and tinted ones among them, and a copy whose size and fade change
+  // every frame (a spark), asked for once each; SDL's own allocations count too under the
+  // sanitizers.
   auto frame = [&](long number) {
     ClearGrey();
-    for (int i = 0; i < 12; ++i) copies.Draw(Request(24 + i, 24 + i, 10.0 * i, {255, 200, 100, 255}), {i * 5, i * 3}, number);
+    for (int i = 0; i < 12; ++i) copies.Draw(Request(24 + i, 24 + i, 10.0 * i + 0.37 * number, {255, 200, 100, 255}), {i * 5, i * 3}, number);
+    const int spark = 40 - static_cast<int>(number % 30);
+    copies.Draw(Request(spark, spark, 0.0, {255, 255, 255, static_cast<Uint8>(250 - number)}), {30, 30}, number);
     SDL_RenderFlush(renderer.get());
   };
   for (long number = 1; number <= 60; ++number) frame(number);
+  const long made = copies.Made();
   Testing::AllocationCounter counter;
   for (long number = 61; number <= 90; ++number) frame(number);
   EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(copies.Made(), made);
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ std::size_t BytesOf(const CopyRequest& request) {
 
 bool IsOpaque(const CopyRequest& request) { return request.Source->Opaque && request.Tint.a == 255; }
 
+// An ARGB pixel modulated by a tint, each channel times the tint's over 255, rounded down.
+std::uint32_t Tinted(std::uint32_t pixel, SDL_Color tint) {
+  const auto channel = [&](int shift, std::uint8_t by) {
+    return ((pixel >> shift & 0xFFu) * by / 255u) << shift;
+  };
+  return channel(24, tint.a) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+}
+
 }  // namespace
 
 std::size_t PreparedCopies::KeyHash::operator()(const Key& key) const {
@@ -76,11 +84,11 @@ bool PreparedCopies::MakeRoom(std::size_t wanted, long frame) {
   return bytes + wanted <= MemoryCap;
 }
 
-bool PreparedCopies::EnsureTarget(TexturePtr& target, SDL_Point& size, int width, int height, int access) {
+bool PreparedCopies::EnsureStreaming(TexturePtr& target, SDL_Point& size, int width, int height) {
   if (target && size.x >= width && size.y >= height) return true;
   const int w = NextPowerOfTwo(std::max(width, size.x));
   const int h = NextPowerOfTwo(std::max(height, size.y));
-  target.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h));
+  target.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
   if (!target) {
     size = {};
     Log::Warning(std::string("[SDL] cannot create a scratch texture: ") + SDL_GetError());
@@ -91,59 +99,46 @@ bool PreparedCopies::EnsureTarget(TexturePtr& target, SDL_Point& size, int width
   return true;
 }
 
-bool PreparedCopies::RenderInto(SDL_Texture* target, const CopyRequest& request) {
-  SDL_Texture* source = request.Source->Copy;
-  if (SDL_SetRenderTarget(renderer, target) != 0) return false;
-  // The copy is written unblended, so the target holds its own pixels, tint included, for blending
-  // later.
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, request.Tint.r, request.Tint.g, request.Tint.b);
-  SDL_SetTextureAlphaMod(source, request.Tint.a);
-  const SDL_Rect destination{0, 0, request.Width, request.Height};
-  SDL_RenderCopy(renderer, source, &request.Part, &destination);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
-  return true;
-}
-
 bool PreparedCopies::ReadPrepared(const CopyRequest& request) {
-  if (!EnsureTarget(scratch, scratchSize, request.Width, request.Height, SDL_TEXTUREACCESS_TARGET) ||
-      !RenderInto(scratch.get(), request)) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    return false;
+  SDL_Surface* texels = request.Source->Texels;
+  if (!texels) return false;
+  if (!stretched || stretched->w < request.Width || stretched->h < request.Height) {
+    const int width = NextPowerOfTwo(std::max(request.Width, stretched ? stretched->w : 0));
+    const int height = NextPowerOfTwo(std::max(request.Height, stretched ? stretched->h : 0));
+    stretched.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!stretched) {
+      Log::Warning(std::string("[SDL] cannot create a scratch surface: ") + SDL_GetError());
+      return false;
+    }
   }
+  // SDL's own stretch, as its renderer stretches a copy, then the tint as its blitters apply it.
+  SDL_Rect part = request.Part;
+  SDL_Rect area{0, 0, request.Width, request.Height};
+  const int stretchedOk = request.Source->Smooth ? SDL_SoftStretchLinear(texels, &part, stretched.get(), &area)
+                                                 : SDL_SoftStretch(texels, &part, stretched.get(), &area);
+  if (stretchedOk != 0) return false;
   readBack.resize(static_cast<std::size_t>(request.Width) * static_cast<std::size_t>(request.Height));
-  const SDL_Rect area{0, 0, request.Width, request.Height};
-  const bool read = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readBack.data(), request.Width * 4) == 0;
-  SDL_SetRenderTarget(renderer, nullptr);
-  return read;
+  const SDL_Color tint = request.Tint;
+  for (int y = 0; y < request.Height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(stretched->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * stretched->pitch);
+    std::uint32_t* to = readBack.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(request.Width);
+    for (int x = 0; x < request.Width; ++x) to[x] = Tinted(from[x], tint);
+  }
+  return true;
 }
 
 const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, const Key& key, long frame) {
   Kept entry;
   entry.LastUsed = frame;
   entry.Bytes = BytesOf(request);
-  if (key.Turned) {
-    if (!ReadPrepared(request)) return nullptr;
-    if (request.Round && LooksTheSameTurned(readBack.data(), request.Width, request.Height, request.Pivot,
-                                            request.Source->Smooth, RoundTolerance, turnCheck)) {
-      entry.Copy = UploadPrepared(request);
-      if (!entry.Copy) return nullptr;
-    } else {
-      entry.Pixels = readBack;
-    }
+  if (!ReadPrepared(request)) return nullptr;
+  if (!key.Turned || (request.Round && LooksTheSameTurned(readBack.data(), request.Width, request.Height, request.Pivot,
+                                                          request.Source->Smooth, RoundTolerance, turnCheck))) {
+    entry.Copy = UploadPrepared(request);
+    if (!entry.Copy) return nullptr;
   } else {
-    // Upright, the copy fills its own target exactly.
-    entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, request.Width, request.Height));
-    if (!entry.Copy) {
-      Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
-      return nullptr;
-    }
-    const bool drawn = RenderInto(entry.Copy.get(), request);
-    SDL_SetRenderTarget(renderer, nullptr);
-    if (!drawn) return nullptr;
-    SDL_SetTextureBlendMode(entry.Copy.get(), IsOpaque(request) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entry.Pixels = readBack;
   }
   bytes += entry.Bytes;
   ++made;
@@ -157,7 +152,7 @@ TexturePtr PreparedCopies::UploadPrepared(const CopyRequest& request) {
     return nullptr;
   }
   SDL_UpdateTexture(copy.get(), nullptr, readBack.data(), request.Width * 4);
-  SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(copy.get(), IsOpaque(request) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return copy;
 }
 
@@ -170,7 +165,7 @@ void PreparedCopies::DrawUpright(SDL_Texture* texture, const CopyRequest& reques
 void PreparedCopies::DrawTurned(const std::uint32_t* pixels, const CopyRequest& request, SDL_Point at) {
   const Turn turn{request.Angle, request.Pivot, request.Flip, request.Source->Smooth};
   const SDL_Rect bounds = TurnedBounds(request.Width, request.Height, turn);
-  if (bounds.w <= 0 || bounds.h <= 0 || !EnsureTarget(turned, turnedSize, bounds.w, bounds.h, SDL_TEXTUREACCESS_STREAMING)) return;
+  if (bounds.w <= 0 || bounds.h <= 0 || !EnsureStreaming(turned, turnedSize, bounds.w, bounds.h)) return;
   const SDL_Rect area{0, 0, bounds.w, bounds.h};
   void* out = nullptr;
   int pitch = 0;
@@ -181,9 +176,25 @@ void PreparedCopies::DrawTurned(const std::uint32_t* pixels, const CopyRequest& 
   SDL_RenderCopy(renderer, turned.get(), &area, &destination);
 }
 
+void PreparedCopies::DrawBySdl(const CopyRequest& request, SDL_Point at) {
+  SDL_Texture* texture = request.Source->Copy;
+  SDL_SetTextureColorMod(texture, request.Tint.r, request.Tint.g, request.Tint.b);
+  SDL_SetTextureAlphaMod(texture, request.Tint.a);
+  const SDL_FRect destination{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(request.Width),
+                              static_cast<float>(request.Height)};
+  SDL_RenderCopyExF(renderer, texture, &request.Part, &destination, request.Angle, &request.Pivot,
+                    static_cast<SDL_RendererFlip>(request.Flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) {
   if (!request.Source || !request.Source->Copy || request.Width <= 0 || request.Height <= 0 || request.Part.w <= 0 ||
       request.Part.h <= 0 || request.Tint.a == 0) {
+    return;
+  }
+  if (!request.Source->Texels) {
+    DrawBySdl(request, at);
     return;
   }
   const Key key = KeyOf(request);
@@ -202,16 +213,20 @@ void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) 
     }
     return;
   }
+  if (!ReadPrepared(request)) return;
   if (key.Turned) {
-    if (ReadPrepared(request)) DrawTurned(readBack.data(), request, at);
+    DrawTurned(readBack.data(), request, at);
     return;
   }
-  const bool drawn = EnsureTarget(scratch, scratchSize, request.Width, request.Height, SDL_TEXTUREACCESS_TARGET) &&
-                     RenderInto(scratch.get(), request);
-  SDL_SetRenderTarget(renderer, nullptr);
-  if (!drawn) return;
-  SDL_SetTextureBlendMode(scratch.get(), IsOpaque(request) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  DrawUpright(scratch.get(), request, at);
+  // Asked for once: the prepared pixels go through a reused texture, one for opaque copies and one
+  // for blended ones, so that neither changes its blend mode.
+  const bool opaque = IsOpaque(request);
+  TexturePtr& through = opaque ? opaqueScratch : scratch;
+  if (!EnsureStreaming(through, opaque ? opaqueScratchSize : scratchSize, request.Width, request.Height)) return;
+  if (opaque) SDL_SetTextureBlendMode(through.get(), SDL_BLENDMODE_NONE);
+  const SDL_Rect area{0, 0, request.Width, request.Height};
+  if (SDL_UpdateTexture(through.get(), &area, readBack.data(), request.Width * 4) != 0) return;
+  DrawUpright(through.get(), request, at);
 }
 
 void PreparedCopies::Evict(long frame, long unusedFrames) {

@@ -30,19 +30,20 @@ struct CopyRequest {
 
 // For SDL's software renderer, which stretches and tints every copy through temporary surfaces and
 // its generic blitter: copies prepared stretched and tinted, so that drawing an upright one is a
-// plain blit (an opaque one a plain copy). They are made by SDL's own drawing into a scratch
-// target, so they show what SDL would have drawn, with the tint applied before blending instead of
-// in it (which rounds a semi-transparent pixel's blend by a level or two). A turned or mirrored
-// copy keeps the prepared pixels and is turned at its exact angle as it is drawn (`TurnPixels`,
-// SDL's own sampling), into one reused target; a round one whose prepared copy turned stays within
-// `RoundTolerance` levels of itself upright is drawn upright, as a plain blit.
+// plain blit (an opaque one a plain copy). They are stretched from the texture's kept texels by
+// SDL's own stretch (`SDL_SoftStretchLinear`, or `SDL_SoftStretch` for the nearest texel) and tinted
+// as SDL's blitters tint, so they show what SDL would have drawn, with the tint applied before
+// blending instead of in it (which rounds a semi-transparent pixel's blend by a level or two). A
+// turned or mirrored copy keeps the prepared pixels and is turned at its exact angle as it is drawn
+// (`TurnPixels`, SDL's own sampling) into one reused texture; a round one whose prepared copy turned
+// stays within `RoundTolerance` levels of itself upright is drawn upright, as a plain blit.
 //
 // A copy is kept from the second time it is asked for; one asked for only once (a spark that
-// shrinks every frame) is prepared in the scratch target, which gives the same pixels without
-// keeping them. So a steady frame makes nothing new. `Evict` drops copies not drawn for a while;
-// the kept copies never hold more than `MemoryCap` bytes of pixels: when a new one would pass it,
-// those not drawn in the last two frames go, and while that is not enough new ones go through the
-// scratch.
+// shrinks every frame) is prepared into reused memory and drawn through a reused texture. Only a
+// kept copy allocates (its pixels), so a frame in which nothing new is kept allocates nothing.
+// `Evict` drops copies not drawn for a while; the kept copies never hold more than `MemoryCap`
+// bytes of pixels: when a new one would pass it, those not drawn in the last two frames go, and
+// while that is not enough new ones are not kept.
 class PreparedCopies {
  public:
   static constexpr std::size_t MemoryCap = std::size_t{48} << 20;
@@ -84,17 +85,16 @@ class PreparedCopies {
   static Key KeyOf(const CopyRequest& request);
   bool Admit(const Key& key);
   bool MakeRoom(std::size_t wanted, long frame);
-  // A render target of at least `width` x `height` in `target`, grown when too small.
-  bool EnsureTarget(TexturePtr& target, SDL_Point& size, int width, int height, int access);
-  // Draws the request upright, stretched and tinted, into the top-left corner of `target`; the
-  // target stays the renderer's.
-  bool RenderInto(SDL_Texture* target, const CopyRequest& request);
-  // The prepared pixels of the request drawn in the scratch target, in `readBack`.
+  // A streaming texture of at least `width` x `height` in `target`, grown when too small.
+  bool EnsureStreaming(TexturePtr& target, SDL_Point& size, int width, int height);
+  // The request's part of its texels stretched and tinted, in `readBack` (rows of `Width`).
   bool ReadPrepared(const CopyRequest& request);
   const Kept* Prepare(const CopyRequest& request, const Key& key, long frame);
   // A static copy of the prepared pixels in `readBack`, to blit.
   TexturePtr UploadPrepared(const CopyRequest& request);
   void DrawUpright(SDL_Texture* texture, const CopyRequest& request, SDL_Point at);
+  // A source whose texels are not kept is drawn by SDL as it comes.
+  void DrawBySdl(const CopyRequest& request, SDL_Point at);
   void DrawTurned(const std::uint32_t* pixels, const CopyRequest& request, SDL_Point at);
 
   SDL_Renderer* renderer;
@@ -104,8 +104,11 @@ class PreparedCopies {
   std::pmr::unordered_map<Key, Kept, KeyHash> kept{&entryMemory};
   // Hashes of keys asked for once, by the low bits of the hash: the second request keeps the copy.
   std::array<std::uint64_t, 16384> seen{};
-  TexturePtr scratch;
+  SurfacePtr stretched;  // a copy stretched before its tint
+  TexturePtr scratch;    // streaming: a copy asked for once
   SDL_Point scratchSize{};
+  TexturePtr opaqueScratch;  // the same for opaque copies, drawn unblended
+  SDL_Point opaqueScratchSize{};
   TexturePtr turned;  // streaming: a turned copy's pixels, written as it is drawn
   SDL_Point turnedSize{};
   std::vector<std::uint32_t> readBack;

@@ -67,7 +67,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, bool prepareCopies
       spritePath(path),
       softwareRenderer(IsSoftware(r)),
       preparedCopies(prepareCopies && softwareRenderer && path == SdlSpritePath::Copies),
-      textures(r),
+      textures(r, preparedCopies),
       copies(r),
       texts(r, std::move(fontFile)),
       ui(r, textures, texts, preparedCopies ? &copies : nullptr) {}
@@ -211,7 +211,8 @@ void SceneDrawer::DrawText(const DrawItem& item) {
   const Box box{-halfWidth, -halfHeight, halfWidth, halfHeight};
   if (!IsOnScreen(placement, box)) return;
   ++stats.Texts;
-  Copy(image.Texture, nullptr, DestinationOf(item, placement, box), {255, 255, 255, ToByte(item.Tint.a)});
+  Copy(image.Source, {0, 0, image.Width, image.Height}, DestinationOf(item, placement, box), {255, 255, 255, ToByte(item.Tint.a)},
+       false);
 }
 
 void SceneDrawer::AddSliced(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box,
@@ -388,42 +389,44 @@ SceneDrawer::Destination SceneDrawer::DestinationOf(const DrawItem& item, const 
 void SceneDrawer::CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item,
                              const Placement& placement, const Box& box, SDL_Color tint) {
   const Rect r = sprite.TextureRect();
-  SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
-                  static_cast<int>(std::lround(r.height))};
+  const SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
+                        static_cast<int>(std::lround(r.height))};
   const Destination destination = DestinationOf(item, placement, box);
-  if (!preparedCopies) {
-    Copy(texture.Copy, &source, destination, tint);
-    return;
-  }
-  const SDL_Rect bounds{0, 0, texture.Width, texture.Height};
-  if (!SDL_IntersectRect(&source, &bounds, &source)) return;
-  CopyRequest request;
-  request.Source = &texture;
-  request.Part = source;
-  request.Width = static_cast<int>(destination.Rect.w);
-  request.Height = static_cast<int>(destination.Rect.h);
-  request.Tint = tint;
-  request.Angle = destination.Angle;
-  request.Pivot = destination.Pivot;
-  request.Flip = destination.Flip;
-  const bool centred = box.Left == -box.Right && box.Bottom == -box.Top;
-  request.Round = texture.RoundSymmetric && centred && request.Width == request.Height && source.w == texture.Width &&
-                  source.h == texture.Height;
-  copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
-  ++stats.DrawCalls;
+  // A round sprite shown whole, square and turned about its centre may look the same upright.
+  const bool round = texture.RoundSymmetric && box.Left == -box.Right && box.Bottom == -box.Top &&
+                     static_cast<int>(destination.Rect.w) == static_cast<int>(destination.Rect.h) && source.w == texture.Width &&
+                     source.h == texture.Height;
+  Copy(texture, source, destination, tint, round);
 }
 
-void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint) {
+void SceneDrawer::Copy(const UploadedTexture& texture, SDL_Rect source, const Destination& destination, SDL_Color tint, bool round) {
   Flush();
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
+  ++stats.DrawCalls;
+  if (preparedCopies) {
+    const SDL_Rect bounds{0, 0, texture.Width, texture.Height};
+    if (!SDL_IntersectRect(&source, &bounds, &source)) return;
+    CopyRequest request;
+    request.Source = &texture;
+    request.Part = source;
+    request.Width = static_cast<int>(destination.Rect.w);
+    request.Height = static_cast<int>(destination.Rect.h);
+    request.Tint = tint;
+    request.Angle = destination.Angle;
+    request.Pivot = destination.Pivot;
+    request.Flip = destination.Flip;
+    request.Round = round;
+    copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
+    return;
+  }
+  SDL_Texture* copy = texture.Copy;
+  SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy, tint.a);
   if (destination.Flip == 0 && std::fmod(destination.Angle, 360.0) == 0.0) {
-    SDL_RenderCopyF(renderer, texture, source, &destination.Rect);
+    SDL_RenderCopyF(renderer, copy, &source, &destination.Rect);
   } else {
-    SDL_RenderCopyExF(renderer, texture, source, &destination.Rect, destination.Angle, &destination.Pivot,
+    SDL_RenderCopyExF(renderer, copy, &source, &destination.Rect, destination.Angle, &destination.Pivot,
                       static_cast<SDL_RendererFlip>(destination.Flip));
   }
-  ++stats.DrawCalls;
 }
 
 void SceneDrawer::Flush() {

@@ -84,7 +84,8 @@ class SceneDrawer {
   Destination DestinationOf(const DrawItem& item, const Placement& placement, const Box& box) const;
   void CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item, const Placement& placement,
                   const Box& box, SDL_Color tint);
-  void Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint);
+  // Draws a copy of `source` (from prepared copies on the copies path, else through SDL as it comes).
+  void Copy(const UploadedTexture& texture, SDL_Rect source, const Destination& destination, SDL_Color tint, bool round);
   void Flush();
 
   SDL_Renderer* renderer;
