@@ -42,7 +42,7 @@ class PreparedCopiesTest : public ::testing::Test {
   PreparedCopiesTest()
       : target(SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888)),
         renderer(SDL_CreateSoftwareRenderer(target.get())),
-        textures(renderer.get()),
+        textures(renderer.get(), true),
         copies(renderer.get()) {}
 
   void SetUp() override {
@@ -109,41 +109,100 @@ class PreparedCopiesTest : public ::testing::Test {
 };
 
 TEST_F(PreparedCopiesTest, DrawsWhatSdlDrawsBeforeAndAfterTheCopyIsKept) {
+  // Each case has a size or tint of its own, so its first draw goes through the scratch target.
   struct Case {
     const char* Name;
     int Width, Height;
     double Angle;
     SDL_Color Tint;
-    int Tolerance;  // levels: a tint is applied before blending, which rounds a level or two apart
+    int Flip = SDL_FLIP_NONE;
+    SDL_FPoint Pivot{-1.0f, -1.0f};  // the centre unless given
+    int Tolerance = 0;  // levels: a tint is applied before blending, which rounds a level or two apart
   };
-  for (const Case& c : {Case{"same size", 32, 32, 0.0, {255, 255, 255, 255}, 0}, Case{"stretched", 57, 41, 0.0, {255, 255, 255, 255}, 0},
-                        Case{"turned on a step", 50, 50, 30.0, {255, 255, 255, 255}, 0},
-                        Case{"tinted and faded", 45, 45, 0.0, {255, 128, 40, 160}, 2},
-                        Case{"turned and tinted", 40, 60, -64.0, {90, 255, 200, 255}, 2}}) {
-    SCOPED_TRACE(c.Name);
-    const CopyRequest request = Request(c.Width, c.Height, c.Angle, c.Tint);
-    const SDL_Point at{17, 9};
-    const auto expected = DrawnBySdl(request, at);
-    const long madeBefore = copies.Made();
-    const auto first = DrawnPrepared(request, at, 1);  // asked for once: through the scratch target
-    EXPECT_EQ(copies.Made(), madeBefore);
-    const auto kept = DrawnPrepared(request, at, 2);  // asked for again: kept
-    EXPECT_EQ(copies.Made(), madeBefore + 1);
-    EXPECT_EQ(first, kept) << "the kept copy draws the same pixels as the scratch";
-    EXPECT_LE(LargestDifference(expected, kept), c.Tolerance);
+  constexpr SDL_Color White{255, 255, 255, 255};
+  for (const Case& c : {Case{"same size", 32, 32, 0.0, White}, Case{"stretched", 57, 41, 0.0, White},
+                        Case{"turned", 50, 50, 30.0, White}, Case{"turned between whole degrees", 47, 39, 137.77, White},
+                        Case{"turned back a little", 44, 44, -0.6, White},
+                        Case{"turned about a corner", 30, 40, 61.3, White, SDL_FLIP_NONE, {0.0f, 3.5f}},
+                        Case{"a quarter turn", 40, 28, 90.0, White}, Case{"three quarters", 41, 28, -90.0, White},
+                        Case{"half a turn", 35, 30, 180.0, White}, Case{"mirrored", 40, 30, 0.0, White, SDL_FLIP_HORIZONTAL},
+                        Case{"mirrored and turned", 40, 31, 21.7, White, SDL_FLIP_VERTICAL},
+                        Case{"mirrored both ways, a quarter", 42, 30, 270.0, White, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},
+                        Case{"tinted and faded", 45, 45, 0.0, {255, 128, 40, 160}, SDL_FLIP_NONE, {-1.0f, -1.0f}, 2},
+                        Case{"turned and tinted", 40, 60, -64.3, {90, 255, 200, 255}, SDL_FLIP_NONE, {-1.0f, -1.0f}, 2}}) {
+    for (const FilterMode filter : {FilterMode::Bilinear, FilterMode::Point}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << (filter == FilterMode::Point ? ", nearest texel" : ", bilinear"));
+      texture->Filter = filter;
+      source = &textures.Upload(*texture, 1);
+      CopyRequest request = Request(c.Width, c.Height, c.Angle, c.Tint);
+      request.Flip = c.Flip;
+      if (c.Pivot.x >= 0.0f) request.Pivot = c.Pivot;
+      const SDL_Point at{17, 9};
+      const auto expected = DrawnBySdl(request, at);
+      const long madeBefore = copies.Made();
+      const auto first = DrawnPrepared(request, at, 1);  // asked for once: through the scratch target
+      EXPECT_EQ(copies.Made(), madeBefore);
+      const auto kept = DrawnPrepared(request, at, 2);  // asked for again: kept
+      EXPECT_EQ(copies.Made(), madeBefore + 1);
+      EXPECT_EQ(first, kept) << "the kept copy draws the same pixels as the scratch";
+      // Stretched to the nearest texel, SDL blends a copy through another of its blitters than it
+      // blends a prepared one, which rounds a level or two apart.
+      EXPECT_LE(LargestDifference(expected, kept), std::max(c.Tolerance, filter == FilterMode::Point ? 2 : 0));
+    }
   }
 }
 
-TEST_F(PreparedCopiesTest, TurnsRoundToTheirStepAndShareOneCopy) {
-  const CopyRequest a = Request(48, 48, 29.4, {255, 255, 255, 255});
-  const CopyRequest b = Request(48, 48, 30.6, {255, 255, 255, 255});
-  DrawnPrepared(a, {20, 20}, 1);
-  const auto viaA = DrawnPrepared(a, {20, 20}, 2);
-  const auto viaB = DrawnPrepared(b, {20, 20}, 3);
-  EXPECT_EQ(copies.Made(), 1);
+TEST_F(PreparedCopiesTest, OneCopyServesEveryAngleOfATurnedSprite) {
+  for (long frame = 1; frame <= 40; ++frame) {
+    const double angle = 7.3 * static_cast<double>(frame) - 45.0;
+    SCOPED_TRACE(angle);
+    const CopyRequest request = Request(48, 48, angle, {255, 255, 255, 255});
+    EXPECT_EQ(DrawnPrepared(request, {20, 20}, frame), DrawnBySdl(request, {20, 20}));
+  }
+  EXPECT_EQ(copies.Made(), 1) << "kept from its second use, then turned as it is drawn";
   EXPECT_EQ(copies.Count(), 1u);
-  EXPECT_EQ(viaA, viaB);
-  EXPECT_EQ(viaA, DrawnBySdl(Request(48, 48, 30.0, {255, 255, 255, 255}), {20, 20}));
+  EXPECT_EQ(copies.Bytes(), std::size_t{48 * 48 * 4});
+}
+
+// A disc of `side` texels, soft over `edge` texels at its rim.
+std::shared_ptr<Texture> DiscTexture(int side, float edge) {
+  auto texture = std::make_shared<Texture>("Disc", side, side);
+  const float radius = static_cast<float>(side) / 2.0f - 0.5f;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) - radius;
+      const float dy = static_cast<float>(y) - radius;
+      const float fade = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / edge, 0.0f, 1.0f);
+      texture->SetPixel(x, y, 250, 250, 250, static_cast<std::uint8_t>(255.0f * fade));
+    }
+  }
+  texture->MarkChanged();
+  return texture;
+}
+
+TEST_F(PreparedCopiesTest, ARoundSpriteIsDrawnUprightOnlyWhereTurningItWouldNotShow) {
+  struct Case {
+    const char* Name;
+    float Edge;  // texels of soft rim
+    int Side;    // drawn size
+    bool Upright;
+  };
+  for (const Case& c : {Case{"a soft dot", 12.0f, 40, true}, Case{"a small hard disc", 0.5f, 7, false}}) {
+    SCOPED_TRACE(c.Name);
+    const auto disc = DiscTexture(32, c.Edge);
+    source = &textures.Upload(*disc, 1);
+    CopyRequest request = Request(c.Side, c.Side, 33.0, {255, 255, 255, 255});
+    request.Round = true;
+    DrawnPrepared(request, {30, 30}, 1);
+    const auto drawn = DrawnPrepared(request, {30, 30}, 2);
+    const auto turnedBySdl = DrawnBySdl(request, {30, 30});
+    if (c.Upright) {
+      EXPECT_EQ(drawn, DrawnBySdl(Request(c.Side, c.Side, 0.0, {255, 255, 255, 255}), {30, 30}));
+      EXPECT_LE(LargestDifference(drawn, turnedBySdl), Sdl::PreparedCopies::RoundTolerance);
+    } else {
+      EXPECT_EQ(drawn, turnedBySdl) << "SDL cuts the rim of a small disc it turns; the copy shows the same";
+    }
+  }
 }
 
 TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
@@ -162,18 +221,22 @@ TEST_F(PreparedCopiesTest, UnusedCopiesAreDroppedAndTheirBytesFreed) {
 }
 
 TEST_F(PreparedCopiesTest, SteadyFramesAllocateNothing) {
-  // Kept copies, turned, stretched and tinted ones among them; SDL's own allocations count too
-  // under the sanitizers. (A copy asked for only once goes through the scratch target, where SDL
-  // makes its temporary surfaces as it always did.)
+  // Kept copies, turned, stretched and tinted ones among them, and a copy whose size and fade change
+  // every frame (a spark), asked for once each; SDL's own allocations count too under the
+  // sanitizers.
   auto frame = [&](long number) {
     ClearGrey();
-    for (int i = 0; i < 12; ++i) copies.Draw(Request(24 + i, 24 + i, 10.0 * i, {255, 200, 100, 255}), {i * 5, i * 3}, number);
+    for (int i = 0; i < 12; ++i) copies.Draw(Request(24 + i, 24 + i, 10.0 * i + 0.37 * number, {255, 200, 100, 255}), {i * 5, i * 3}, number);
+    const int spark = 40 - static_cast<int>(number % 30);
+    copies.Draw(Request(spark, spark, 0.0, {255, 255, 255, static_cast<Uint8>(250 - number)}), {30, 30}, number);
     SDL_RenderFlush(renderer.get());
   };
   for (long number = 1; number <= 60; ++number) frame(number);
+  const long made = copies.Made();
   Testing::AllocationCounter counter;
   for (long number = 61; number <= 90; ++number) frame(number);
   EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(copies.Made(), made);
 }
 
 }  // namespace

@@ -176,6 +176,23 @@ TEST_P(SdlRenderTest, ArenaFloorCoversTheViewAndOnlyTheFloor) {
   EXPECT_THAT(view.At(*frame, {-24, -26}), NearColor(Black));
 }
 
+TEST_P(SdlRenderTest, TiledFloorAtAFractionalTileSizeLeavesNoSeam) {
+  // Tiles of 4.4 pixels, and of 7.3 with the view shifted by a fraction of a pixel: the tile edges
+  // fall between pixels, and neighbouring tiles must still meet without a background row or column.
+  SpriteRenderer* floor = view.AddSprite(view.MakeSprite(SolidTexture(8, 8, GreenPixel)), {});
+  floor->DrawMode = SpriteDrawMode::Tiled;
+  floor->Size = {60, 60};
+  for (const float scale : {0.44f, 0.73f}) {
+    SCOPED_TRACE(scale);
+    floor->GetTransform().SetLocalScale({scale, scale, 1});
+    view.CameraComponent->GetTransform().SetPosition({0.037f, -0.061f, 0});
+    const auto frame = view.Render();
+    for (int y = 0; y < OffscreenScene::Height; ++y) {
+      for (int x = 0; x < OffscreenScene::Width; ++x) ASSERT_THAT(PixelAt(*frame, x, y), NearColor(GreenPixel)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_P(SdlRenderTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
   // An 8 x 8 texture with a 2-texel red frame around green: borders of 0.25 units, 2.5 pixels.
   auto texture = SolidTexture(8, 8, RedPixel);

@@ -1,19 +1,14 @@
 #include "engine/backend/sdl/SdlPreparedCopies.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
+#include "engine/backend/sdl/TurnedPixels.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Sdl {
 namespace {
-
-constexpr int StepsPerTurn = static_cast<int>(360.0 / PreparedCopies::AngleStep);
-// Room around a turned copy in the scratch target, for SDL's rounding of the turned bounds.
-constexpr int TurnMargin = 2;
-static_assert(sizeof(float) == sizeof(std::uint32_t));
 
 std::size_t Mix(std::size_t seed, std::uint64_t value) {
   return (seed ^ static_cast<std::size_t>(value)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
@@ -25,15 +20,28 @@ int NextPowerOfTwo(int value) {
   return power;
 }
 
+std::size_t BytesOf(const CopyRequest& request) {
+  return static_cast<std::size_t>(request.Width) * static_cast<std::size_t>(request.Height) * 4;
+}
+
+bool IsOpaque(const CopyRequest& request) { return request.Source->Opaque && request.Tint.a == 255; }
+
+// An ARGB pixel modulated by a tint, each channel times the tint's over 255, rounded down.
+std::uint32_t Tinted(std::uint32_t pixel, SDL_Color tint) {
+  const auto channel = [&](int shift, std::uint8_t by) {
+    return ((pixel >> shift & 0xFFu) * by / 255u) << shift;
+  };
+  return channel(24, tint.a) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+}
+
 }  // namespace
 
 std::size_t PreparedCopies::KeyHash::operator()(const Key& key) const {
   std::size_t h = Mix(0, key.TextureId);
   for (const std::int64_t field : {std::int64_t{key.Version}, std::int64_t{key.Smooth}, std::int64_t{key.PartX},
                                    std::int64_t{key.PartY}, std::int64_t{key.PartWidth}, std::int64_t{key.PartHeight},
-                                   std::int64_t{key.Width}, std::int64_t{key.Height}, std::int64_t{key.Turn},
-                                   std::int64_t{key.Flip}, std::int64_t{key.PivotX}, std::int64_t{key.PivotY},
-                                   std::int64_t{key.Rgba}}) {
+                                   std::int64_t{key.Width}, std::int64_t{key.Height}, std::int64_t{key.Rgba},
+                                   std::int64_t{key.Turned}}) {
     h = Mix(h, static_cast<std::uint64_t>(field));
   }
   return h;
@@ -41,10 +49,9 @@ std::size_t PreparedCopies::KeyHash::operator()(const Key& key) const {
 
 PreparedCopies::Key PreparedCopies::KeyOf(const CopyRequest& request) {
   const UploadedTexture& source = *request.Source;
-  int turn = static_cast<int>(std::lround(request.Angle / AngleStep)) % StepsPerTurn;
-  if (turn < 0) turn += StepsPerTurn;
-  const bool turned = turn != 0 || request.Flip != SDL_FLIP_NONE;
   const SDL_Color& tint = request.Tint;
+  // SDL draws a copy neither mirrored nor turned by a non-whole number of turns as a plain copy.
+  const bool turned = request.Flip != SDL_FLIP_NONE || std::fmod(request.Angle, 360.0) != 0.0;
   return {source.Id,
           source.Version,
           source.Smooth,
@@ -54,29 +61,9 @@ PreparedCopies::Key PreparedCopies::KeyOf(const CopyRequest& request) {
           request.Part.h,
           request.Width,
           request.Height,
-          turn,
-          request.Flip,
-          turned ? std::bit_cast<std::uint32_t>(request.Pivot.x) : 0u,
-          turned ? std::bit_cast<std::uint32_t>(request.Pivot.y) : 0u,
           static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
-              static_cast<std::uint32_t>(tint.b) << 8 | tint.a};
-}
-
-PreparedCopies::Layout PreparedCopies::LayoutOf(const CopyRequest& request, const Key& key) {
-  const bool turned = key.Turn != 0 || key.Flip != SDL_FLIP_NONE;
-  if (!turned) {
-    const SDL_Rect whole{0, 0, key.Width, key.Height};
-    return {whole, whole, false, request.Source->Opaque && request.Tint.a == 255};
-  }
-  // Turned about its pivot, the copy stays within the pivot's distance to the farthest corner.
-  const float pivotX = std::bit_cast<float>(key.PivotX);
-  const float pivotY = std::bit_cast<float>(key.PivotY);
-  const float farX = std::max(pivotX, static_cast<float>(key.Width) - pivotX);
-  const float farY = std::max(pivotY, static_cast<float>(key.Height) - pivotY);
-  const int half = static_cast<int>(std::ceil(std::sqrt(farX * farX + farY * farY))) + TurnMargin;
-  const SDL_Rect destination{half - static_cast<int>(std::floor(pivotX)), half - static_cast<int>(std::floor(pivotY)), key.Width,
-                             key.Height};
-  return {destination, {0, 0, 2 * half, 2 * half}, true, false};
+              static_cast<std::uint32_t>(tint.b) << 8 | tint.a,
+          turned};
 }
 
 bool PreparedCopies::Admit(const Key& key) {
@@ -97,118 +84,108 @@ bool PreparedCopies::MakeRoom(std::size_t wanted, long frame) {
   return bytes + wanted <= MemoryCap;
 }
 
-bool PreparedCopies::EnsureScratch(const Layout& layout) {
-  if (scratchWidth >= layout.Area.w && scratchHeight >= layout.Area.h) return true;
-  const int width = NextPowerOfTwo(std::max(layout.Area.w, scratchWidth));
-  const int height = NextPowerOfTwo(std::max(layout.Area.h, scratchHeight));
-  scratch.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-  if (!scratch) {
-    scratchWidth = scratchHeight = 0;
-    Log::Warning(std::string("[SDL] cannot create a scratch target: ") + SDL_GetError());
+bool PreparedCopies::EnsureStreaming(TexturePtr& target, SDL_Point& size, int width, int height) {
+  if (target && size.x >= width && size.y >= height) return true;
+  const int w = NextPowerOfTwo(std::max(width, size.x));
+  const int h = NextPowerOfTwo(std::max(height, size.y));
+  target.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+  if (!target) {
+    size = {};
+    Log::Warning(std::string("[SDL] cannot create a scratch texture: ") + SDL_GetError());
     return false;
   }
-  scratchWidth = width;
-  scratchHeight = height;
+  SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+  size = {w, h};
   return true;
 }
 
-bool PreparedCopies::RenderInto(SDL_Texture* target, const CopyRequest& request, const Key& key, const Layout& layout) {
-  SDL_Texture* source = request.Source->Copy;
-  if (SDL_SetRenderTarget(renderer, target) != 0) return false;
-  // The copy is written unblended, so the target holds its own pixels, tint included, for blending
-  // later; a turned copy does not cover its area, which is cleared to transparent first.
-  if (layout.Turned) {
-    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
-    SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer, &layout.Area);
-    SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+bool PreparedCopies::ReadPrepared(const CopyRequest& request) {
+  SDL_Surface* texels = request.Source->Texels;
+  if (!texels) return false;
+  if (!stretched || stretched->w < request.Width || stretched->h < request.Height) {
+    const int width = NextPowerOfTwo(std::max(request.Width, stretched ? stretched->w : 0));
+    const int height = NextPowerOfTwo(std::max(request.Height, stretched ? stretched->h : 0));
+    stretched.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!stretched) {
+      Log::Warning(std::string("[SDL] cannot create a scratch surface: ") + SDL_GetError());
+      return false;
+    }
   }
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, request.Tint.r, request.Tint.g, request.Tint.b);
-  SDL_SetTextureAlphaMod(source, request.Tint.a);
-  if (layout.Turned) {
-    const SDL_FRect destination{static_cast<float>(layout.Destination.x), static_cast<float>(layout.Destination.y),
-                                static_cast<float>(layout.Destination.w), static_cast<float>(layout.Destination.h)};
-    const SDL_FPoint turnAbout{std::bit_cast<float>(key.PivotX), std::bit_cast<float>(key.PivotY)};
-    SDL_RenderCopyExF(renderer, source, &request.Part, &destination, key.Turn * AngleStep, &turnAbout,
-                      static_cast<SDL_RendererFlip>(key.Flip));
-  } else {
-    SDL_RenderCopy(renderer, source, &request.Part, &layout.Destination);
+  // SDL's own stretch, as its renderer stretches a copy, then the tint as its blitters apply it.
+  SDL_Rect part = request.Part;
+  SDL_Rect area{0, 0, request.Width, request.Height};
+  const int stretchedOk = request.Source->Smooth ? SDL_SoftStretchLinear(texels, &part, stretched.get(), &area)
+                                                 : SDL_SoftStretch(texels, &part, stretched.get(), &area);
+  if (stretchedOk != 0) return false;
+  readBack.resize(static_cast<std::size_t>(request.Width) * static_cast<std::size_t>(request.Height));
+  const SDL_Color tint = request.Tint;
+  for (int y = 0; y < request.Height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(stretched->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * stretched->pitch);
+    std::uint32_t* to = readBack.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(request.Width);
+    for (int x = 0; x < request.Width; ++x) to[x] = Tinted(from[x], tint);
   }
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
   return true;
 }
 
-const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, const Key& key, const Layout& layout,
-                                                    long frame) {
+const PreparedCopies::Kept* PreparedCopies::Prepare(const CopyRequest& request, const Key& key, long frame) {
   Kept entry;
   entry.LastUsed = frame;
-  if (!layout.Turned) {
-    // Upright, the copy fills its own target exactly.
-    entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.Width, key.Height));
-    if (!entry.Copy) {
-      Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
-      return nullptr;
-    }
-    const bool drawn = RenderInto(entry.Copy.get(), request, key, layout);
-    SDL_SetRenderTarget(renderer, nullptr);
-    if (!drawn) return nullptr;
-    SDL_SetTextureBlendMode(entry.Copy.get(), layout.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    entry.Extent = layout.Destination;
-    entry.Bytes = static_cast<std::size_t>(key.Width) * static_cast<std::size_t>(key.Height) * 4;
-  } else if (!TurnIntoKept(request, key, layout, entry)) {
-    return nullptr;
+  entry.Bytes = BytesOf(request);
+  if (!ReadPrepared(request)) return nullptr;
+  if (!key.Turned || (request.Round && LooksTheSameTurned(readBack.data(), request.Width, request.Height, request.Pivot,
+                                                          request.Source->Smooth, RoundTolerance, turnCheck))) {
+    entry.Copy = UploadPrepared(request);
+    if (!entry.Copy) return nullptr;
+  } else {
+    entry.Pixels = readBack;
   }
   bytes += entry.Bytes;
   ++made;
   return &kept.emplace(key, std::move(entry)).first->second;
 }
 
-bool PreparedCopies::TurnIntoKept(const CopyRequest& request, const Key& key, const Layout& layout, Kept& entry) {
-  if (!EnsureScratch(layout) || !RenderInto(scratch.get(), request, key, layout)) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    return false;
+TexturePtr PreparedCopies::UploadPrepared(const CopyRequest& request) {
+  TexturePtr copy(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, request.Width, request.Height));
+  if (!copy) {
+    Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
+    return nullptr;
   }
-  const SDL_Rect& area = layout.Area;
-  readBack.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-  const bool read = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readBack.data(), area.w * 4) == 0;
-  SDL_SetRenderTarget(renderer, nullptr);
-  if (!read) return false;
-
-  // The copy keeps only the box around its visible pixels.
-  int left = area.w, top = area.h, right = -1, bottom = -1;
-  for (int y = 0; y < area.h; ++y) {
-    for (int x = 0; x < area.w; ++x) {
-      if ((readBack[static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(x)] >> 24) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  const SDL_Rect box = right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-  entry.Extent = {box.x - layout.Destination.x, box.y - layout.Destination.y, box.w, box.h};
-  if (box.w > 0) {
-    entry.Copy.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h));
-    if (!entry.Copy) {
-      Log::Warning(std::string("[SDL] cannot create a prepared copy: ") + SDL_GetError());
-      return false;
-    }
-    const std::uint32_t* first = readBack.data() + static_cast<std::size_t>(box.y) * static_cast<std::size_t>(area.w) + static_cast<std::size_t>(box.x);
-    SDL_UpdateTexture(entry.Copy.get(), nullptr, first, area.w * 4);
-    SDL_SetTextureBlendMode(entry.Copy.get(), SDL_BLENDMODE_BLEND);
-    entry.Bytes = static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) * 4;
-  }
-  return true;
+  SDL_UpdateTexture(copy.get(), nullptr, readBack.data(), request.Width * 4);
+  SDL_SetTextureBlendMode(copy.get(), IsOpaque(request) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return copy;
 }
 
-void PreparedCopies::Blit(SDL_Texture* texture, const SDL_Rect& part, int x, int y) {
-  const SDL_Rect destination{x, y, part.w, part.h};
+void PreparedCopies::DrawUpright(SDL_Texture* texture, const CopyRequest& request, SDL_Point at) {
+  const SDL_Rect part{0, 0, request.Width, request.Height};
+  const SDL_Rect destination{at.x, at.y, request.Width, request.Height};
   SDL_RenderCopy(renderer, texture, &part, &destination);
+}
+
+void PreparedCopies::DrawTurned(const std::uint32_t* pixels, const CopyRequest& request, SDL_Point at) {
+  const Turn turn{request.Angle, request.Pivot, request.Flip, request.Source->Smooth};
+  const SDL_Rect bounds = TurnedBounds(request.Width, request.Height, turn);
+  if (bounds.w <= 0 || bounds.h <= 0 || !EnsureStreaming(turned, turnedSize, bounds.w, bounds.h)) return;
+  const SDL_Rect area{0, 0, bounds.w, bounds.h};
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(turned.get(), &area, &out, &pitch) != 0) return;
+  TurnPixels(pixels, request.Width, request.Height, turn, bounds, static_cast<std::uint32_t*>(out), pitch);
+  SDL_UnlockTexture(turned.get());
+  const SDL_Rect destination{at.x + bounds.x, at.y + bounds.y, bounds.w, bounds.h};
+  SDL_RenderCopy(renderer, turned.get(), &area, &destination);
+}
+
+void PreparedCopies::DrawBySdl(const CopyRequest& request, SDL_Point at) {
+  SDL_Texture* texture = request.Source->Copy;
+  SDL_SetTextureColorMod(texture, request.Tint.r, request.Tint.g, request.Tint.b);
+  SDL_SetTextureAlphaMod(texture, request.Tint.a);
+  const SDL_FRect destination{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(request.Width),
+                              static_cast<float>(request.Height)};
+  SDL_RenderCopyExF(renderer, texture, &request.Part, &destination, request.Angle, &request.Pivot,
+                    static_cast<SDL_RendererFlip>(request.Flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) {
@@ -216,24 +193,40 @@ void PreparedCopies::Draw(const CopyRequest& request, SDL_Point at, long frame) 
       request.Part.h <= 0 || request.Tint.a == 0) {
     return;
   }
+  if (!request.Source->Texels) {
+    DrawBySdl(request, at);
+    return;
+  }
   const Key key = KeyOf(request);
-  const Layout layout = LayoutOf(request, key);
   const Kept* copy = nullptr;
   if (const auto found = kept.find(key); found != kept.end()) {
     found->second.LastUsed = frame;
     copy = &found->second;
-  } else if (Admit(key) && MakeRoom(static_cast<std::size_t>(layout.Area.w) * static_cast<std::size_t>(layout.Area.h) * 4, frame)) {
-    copy = Prepare(request, key, layout, frame);
+  } else if (Admit(key) && MakeRoom(BytesOf(request), frame)) {
+    copy = Prepare(request, key, frame);
   }
   if (copy) {
-    if (copy->Copy) Blit(copy->Copy.get(), {0, 0, copy->Extent.w, copy->Extent.h}, at.x + copy->Extent.x, at.y + copy->Extent.y);
+    if (copy->Copy) {
+      DrawUpright(copy->Copy.get(), request, at);
+    } else {
+      DrawTurned(copy->Pixels.data(), request, at);
+    }
     return;
   }
-  const bool drawn = EnsureScratch(layout) && RenderInto(scratch.get(), request, key, layout);
-  SDL_SetRenderTarget(renderer, nullptr);
-  if (!drawn) return;
-  SDL_SetTextureBlendMode(scratch.get(), layout.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  Blit(scratch.get(), layout.Area, at.x - layout.Destination.x, at.y - layout.Destination.y);
+  if (!ReadPrepared(request)) return;
+  if (key.Turned) {
+    DrawTurned(readBack.data(), request, at);
+    return;
+  }
+  // Asked for once: the prepared pixels go through a reused texture, one for opaque copies and one
+  // for blended ones, so that neither changes its blend mode.
+  const bool opaque = IsOpaque(request);
+  TexturePtr& through = opaque ? opaqueScratch : scratch;
+  if (!EnsureStreaming(through, opaque ? opaqueScratchSize : scratchSize, request.Width, request.Height)) return;
+  if (opaque) SDL_SetTextureBlendMode(through.get(), SDL_BLENDMODE_NONE);
+  const SDL_Rect area{0, 0, request.Width, request.Height};
+  if (SDL_UpdateTexture(through.get(), &area, readBack.data(), request.Width * 4) != 0) return;
+  DrawUpright(through.get(), request, at);
 }
 
 void PreparedCopies::Evict(long frame, long unusedFrames) {

@@ -24,25 +24,30 @@ struct CopyRequest {
   SDL_FPoint Pivot{};
   int Flip = SDL_FLIP_NONE;
   SDL_Color Tint{255, 255, 255, 255};
+  // A round image shown whole and turned about its centre, which may look the same upright.
+  bool Round = false;
 };
 
-// For SDL's software renderer, which stretches, turns and tints every copy through temporary
-// surfaces and its generic blitter: copies prepared as they are drawn (stretched, turned in steps
-// of `AngleStep` degrees and tinted), so that drawing one is a plain blit, and an opaque one a plain
-// copy. They are made by SDL's own drawing into a scratch target, so they show what SDL would have
-// drawn, with the turn rounded to its step and the tint applied before blending instead of in it
-// (which rounds a semi-transparent pixel's blend by a level or two).
+// For SDL's software renderer, which stretches and tints every copy through temporary surfaces and
+// its generic blitter: copies prepared stretched and tinted, so that drawing an upright one is a
+// plain blit (an opaque one a plain copy). They are stretched from the texture's kept texels by
+// SDL's own stretch (`SDL_SoftStretchLinear`, or `SDL_SoftStretch` for the nearest texel) and tinted
+// as SDL's blitters tint, so they show what SDL would have drawn, with the tint applied before
+// blending instead of in it (which rounds a semi-transparent pixel's blend by a level or two). A
+// turned or mirrored copy keeps the prepared pixels and is turned at its exact angle as it is drawn
+// (`TurnPixels`, SDL's own sampling) into one reused texture; a round one whose prepared copy turned
+// stays within `RoundTolerance` levels of itself upright is drawn upright, as a plain blit.
 //
 // A copy is kept from the second time it is asked for; one asked for only once (a spark that
-// shrinks every frame) is drawn through the scratch target, which gives the same pixels without
-// keeping them. So a steady frame makes nothing new. `Evict` drops copies not drawn for a while;
-// the kept copies never hold more than `MemoryCap` bytes of pixels: when a new one would pass it,
-// those not drawn in the last two frames go, and while that is not enough new ones go through the
-// scratch.
+// shrinks every frame) is prepared into reused memory and drawn through a reused texture. Only a
+// kept copy allocates (its pixels), so a frame in which nothing new is kept allocates nothing.
+// `Evict` drops copies not drawn for a while; the kept copies never hold more than `MemoryCap`
+// bytes of pixels: when a new one would pass it, those not drawn in the last two frames go, and
+// while that is not enough new ones are not kept.
 class PreparedCopies {
  public:
-  static constexpr double AngleStep = 2.0;
   static constexpr std::size_t MemoryCap = std::size_t{48} << 20;
+  static constexpr int RoundTolerance = 12;
 
   explicit PreparedCopies(SDL_Renderer* renderer) : renderer(renderer) {}
 
@@ -63,41 +68,34 @@ class PreparedCopies {
     bool Smooth;
     int PartX, PartY, PartWidth, PartHeight;
     int Width, Height;
-    int Turn;                // steps of AngleStep, 0 to a full turn
-    int Flip;
-    std::uint32_t PivotX, PivotY;  // the pivot's bits, so the turn is SDL's own; 0 when neither turned nor mirrored
     std::uint32_t Rgba;
+    bool Turned;  // kept as pixels to turn from, not as a texture to blit
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& key) const;
   };
-  // Where a request is drawn in the scratch target: `Destination` is the rectangle handed to SDL,
-  // `Area` the part of the target the result can reach.
-  struct Layout {
-    SDL_Rect Destination;
-    SDL_Rect Area;
-    bool Turned;
-    bool Opaque;
-  };
   struct Kept {
-    TexturePtr Copy;          // null when the copy shows nothing
-    SDL_Rect Extent;          // from the destination's top-left corner
+    TexturePtr Copy;                    // drawn upright
+    std::vector<std::uint32_t> Pixels;  // else the prepared pixels, turned as they are drawn
     std::size_t Bytes = 0;
     long LastUsed = 0;
   };
 
   static Key KeyOf(const CopyRequest& request);
-  static Layout LayoutOf(const CopyRequest& request, const Key& key);
   bool Admit(const Key& key);
   bool MakeRoom(std::size_t wanted, long frame);
-  bool EnsureScratch(const Layout& layout);
-  // Draws the request into `target` as the layout places it; the target stays the renderer's.
-  bool RenderInto(SDL_Texture* target, const CopyRequest& request, const Key& key, const Layout& layout);
-  const Kept* Prepare(const CopyRequest& request, const Key& key, const Layout& layout, long frame);
-  // A turned copy drawn in the scratch target and kept trimmed to its visible pixels.
-  bool TurnIntoKept(const CopyRequest& request, const Key& key, const Layout& layout, Kept& entry);
-  void Blit(SDL_Texture* texture, const SDL_Rect& part, int x, int y);
+  // A streaming texture of at least `width` x `height` in `target`, grown when too small.
+  bool EnsureStreaming(TexturePtr& target, SDL_Point& size, int width, int height);
+  // The request's part of its texels stretched and tinted, in `readBack` (rows of `Width`).
+  bool ReadPrepared(const CopyRequest& request);
+  const Kept* Prepare(const CopyRequest& request, const Key& key, long frame);
+  // A static copy of the prepared pixels in `readBack`, to blit.
+  TexturePtr UploadPrepared(const CopyRequest& request);
+  void DrawUpright(SDL_Texture* texture, const CopyRequest& request, SDL_Point at);
+  // A source whose texels are not kept is drawn by SDL as it comes.
+  void DrawBySdl(const CopyRequest& request, SDL_Point at);
+  void DrawTurned(const std::uint32_t* pixels, const CopyRequest& request, SDL_Point at);
 
   SDL_Renderer* renderer;
   // The entries' nodes come from a pool that keeps what dropped entries gave back, so copies that
@@ -106,10 +104,15 @@ class PreparedCopies {
   std::pmr::unordered_map<Key, Kept, KeyHash> kept{&entryMemory};
   // Hashes of keys asked for once, by the low bits of the hash: the second request keeps the copy.
   std::array<std::uint64_t, 16384> seen{};
-  TexturePtr scratch;
-  int scratchWidth = 0;
-  int scratchHeight = 0;
+  SurfacePtr stretched;  // a copy stretched before its tint
+  TexturePtr scratch;    // streaming: a copy asked for once
+  SDL_Point scratchSize{};
+  TexturePtr opaqueScratch;  // the same for opaque copies, drawn unblended
+  SDL_Point opaqueScratchSize{};
+  TexturePtr turned;  // streaming: a turned copy's pixels, written as it is drawn
+  SDL_Point turnedSize{};
   std::vector<std::uint32_t> readBack;
+  std::vector<std::uint32_t> turnCheck;
   std::size_t bytes = 0;
   long made = 0;
 };

@@ -20,6 +20,10 @@ constexpr long CopyKeepFrames = 1800;
 // A tiled sprite whose tiles shrink below a pixel would otherwise emit millions of quads.
 constexpr long MaximumTilesPerItem = 1 << 16;
 
+// The pixel edge nearest to a coordinate: a quad from edge a to edge b covers the pixels whose
+// centres lie in [a, b), so a pixel centre on a left or top edge is inside.
+float PixelEdge(float coordinate) { return std::ceil(coordinate - 0.5f); }
+
 SDL_Color ToSdlColor(Color tint) { return {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}; }
 
 bool IsSoftware(SDL_Renderer* renderer) {
@@ -63,7 +67,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* r, SdlSpritePath path, bool prepareCopies
       spritePath(path),
       softwareRenderer(IsSoftware(r)),
       preparedCopies(prepareCopies && softwareRenderer && path == SdlSpritePath::Copies),
-      textures(r),
+      textures(r, preparedCopies),
       copies(r),
       texts(r, std::move(fontFile)),
       ui(r, textures, texts, preparedCopies ? &copies : nullptr) {}
@@ -154,26 +158,14 @@ bool SceneDrawer::FloorCoversView(const DrawItem& item) {
   const Box box = BoxOf(item);
   const TileRange tiles = VisibleTiles(*item.SpriteSource, placement, box);
   if (tiles.Empty()) return false;
-  // Upright, the columns' pixel spans are the same in every row and the rows' in every column; the
-  // copies are placed and sized by truncation, as SDL does, so spans may leave a pixel between them.
-  int reach = 0;
-  for (long column = tiles.FirstColumn; column < tiles.LastColumn; ++column) {
-    const Box tile = TileBox(tiles, box, column, tiles.FirstRow);
-    const float left = placement.Map(tile.Left, tile.Top).x;
-    const int x = static_cast<int>(left);
-    if (x > reach) return false;
-    reach = std::max(reach, x + static_cast<int>(placement.Map(tile.Right, tile.Top).x - left));
-  }
-  if (static_cast<float>(reach) < view.Width) return false;
-  reach = 0;
-  for (long row = tiles.LastRow - 1; row >= tiles.FirstRow; --row) {
-    const Box tile = TileBox(tiles, box, tiles.FirstColumn, row);
-    const float top = placement.Map(tile.Left, tile.Top).y;
-    const int y = static_cast<int>(top);
-    if (y > reach) return false;
-    reach = std::max(reach, y + static_cast<int>(placement.Map(tile.Left, tile.Bottom).y - top));
-  }
-  return static_cast<float>(reach) >= view.Height;
+  // Upright, the tiles' edges go to the nearest pixel edges, so neighbouring tiles meet exactly:
+  // the floor covers the view when its first and last tiles shown reach the view's edges.
+  const Box first = TileBox(tiles, box, tiles.FirstColumn, tiles.LastRow - 1);
+  const Box last = TileBox(tiles, box, tiles.LastColumn - 1, tiles.FirstRow);
+  const SDL_FPoint topLeft = placement.Map(first.Left, first.Top);
+  const SDL_FPoint bottomRight = placement.Map(last.Right, last.Bottom);
+  return PixelEdge(topLeft.x) <= 0.0f && PixelEdge(topLeft.y) <= 0.0f && PixelEdge(bottomRight.x) >= view.Width &&
+         PixelEdge(bottomRight.y) >= view.Height;
 }
 
 void SceneDrawer::DrawSprite(const DrawItem& item) {
@@ -219,7 +211,8 @@ void SceneDrawer::DrawText(const DrawItem& item) {
   const Box box{-halfWidth, -halfHeight, halfWidth, halfHeight};
   if (!IsOnScreen(placement, box)) return;
   ++stats.Texts;
-  Copy(image.Texture, nullptr, DestinationOf(item, placement, box), {255, 255, 255, ToByte(item.Tint.a)});
+  Copy(image.Source, {0, 0, image.Width, image.Height}, DestinationOf(item, placement, box), {255, 255, 255, ToByte(item.Tint.a)},
+       false);
 }
 
 void SceneDrawer::AddSliced(const UploadedTexture& texture, const Sprite& sprite, const Placement& placement, const Box& box,
@@ -313,12 +306,26 @@ void SceneDrawer::AddTiled(const UploadedTexture& texture, const Sprite& sprite,
 
 void SceneDrawer::AddQuad(const UploadedTexture& uploaded, const Placement& placement, const Box& box, const Uv& uv,
                           SDL_Color tint) {
-  const SDL_FPoint topLeft = placement.Map(box.Left, box.Top);
-  const SDL_FPoint topRight = placement.Map(box.Right, box.Top);
-  const SDL_FPoint bottomRight = placement.Map(box.Right, box.Bottom);
-  const SDL_FPoint bottomLeft = placement.Map(box.Left, box.Bottom);
+  SDL_FPoint topLeft = placement.Map(box.Left, box.Top);
+  SDL_FPoint topRight = placement.Map(box.Right, box.Top);
+  SDL_FPoint bottomRight = placement.Map(box.Right, box.Bottom);
+  SDL_FPoint bottomLeft = placement.Map(box.Left, box.Bottom);
   const bool upright = topLeft.x == bottomLeft.x && topLeft.y == topRight.y && bottomRight.x == topRight.x &&
                        bottomRight.y == bottomLeft.y && topLeft.x < topRight.x && topLeft.y < bottomLeft.y;
+  if (upright && softwareRenderer) {
+    // SDL's software renderer cuts an upright quad's position and size to whole pixels apart, which
+    // leaves a column or row between quads that share an edge (tiles, slices); each edge goes to its
+    // nearest pixel edge instead, so they meet exactly.
+    const float left = PixelEdge(topLeft.x);
+    const float top = PixelEdge(topLeft.y);
+    const float right = PixelEdge(bottomRight.x);
+    const float bottom = PixelEdge(bottomRight.y);
+    if (left >= right || top >= bottom) return;
+    topLeft = {left, top};
+    topRight = {right, top};
+    bottomRight = {right, bottom};
+    bottomLeft = {left, bottom};
+  }
   if (preparedCopies && upright) {
     // The copy SDL's software renderer would make of these two triangles, from the same numbers.
     Flush();
@@ -382,45 +389,44 @@ SceneDrawer::Destination SceneDrawer::DestinationOf(const DrawItem& item, const 
 void SceneDrawer::CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item,
                              const Placement& placement, const Box& box, SDL_Color tint) {
   const Rect r = sprite.TextureRect();
-  SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
-                  static_cast<int>(std::lround(r.height))};
+  const SDL_Rect source{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.width)),
+                        static_cast<int>(std::lround(r.height))};
   const Destination destination = DestinationOf(item, placement, box);
-  if (!preparedCopies) {
-    Copy(texture.Copy, &source, destination, tint);
-    return;
-  }
-  const SDL_Rect bounds{0, 0, texture.Width, texture.Height};
-  if (!SDL_IntersectRect(&source, &bounds, &source)) return;
-  CopyRequest request;
-  request.Source = &texture;
-  request.Part = source;
-  request.Width = static_cast<int>(destination.Rect.w);
-  request.Height = static_cast<int>(destination.Rect.h);
-  request.Tint = tint;
-  // A round sprite shown whole, square and turned about its centre looks the same upright.
-  const bool centred = box.Left == -box.Right && box.Bottom == -box.Top;
-  const bool round = texture.RoundSymmetric && centred && request.Width == request.Height && source.w == texture.Width &&
+  // A round sprite shown whole, square and turned about its centre may look the same upright.
+  const bool round = texture.RoundSymmetric && box.Left == -box.Right && box.Bottom == -box.Top &&
+                     static_cast<int>(destination.Rect.w) == static_cast<int>(destination.Rect.h) && source.w == texture.Width &&
                      source.h == texture.Height;
-  if (!round) {
+  Copy(texture, source, destination, tint, round);
+}
+
+void SceneDrawer::Copy(const UploadedTexture& texture, SDL_Rect source, const Destination& destination, SDL_Color tint, bool round) {
+  Flush();
+  ++stats.DrawCalls;
+  if (preparedCopies) {
+    const SDL_Rect bounds{0, 0, texture.Width, texture.Height};
+    if (!SDL_IntersectRect(&source, &bounds, &source)) return;
+    CopyRequest request;
+    request.Source = &texture;
+    request.Part = source;
+    request.Width = static_cast<int>(destination.Rect.w);
+    request.Height = static_cast<int>(destination.Rect.h);
+    request.Tint = tint;
     request.Angle = destination.Angle;
     request.Pivot = destination.Pivot;
     request.Flip = destination.Flip;
+    request.Round = round;
+    copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
+    return;
   }
-  copies.Draw(request, {static_cast<int>(destination.Rect.x), static_cast<int>(destination.Rect.y)}, frame);
-  ++stats.DrawCalls;
-}
-
-void SceneDrawer::Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint) {
-  Flush();
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_Texture* copy = texture.Copy;
+  SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy, tint.a);
   if (destination.Flip == 0 && std::fmod(destination.Angle, 360.0) == 0.0) {
-    SDL_RenderCopyF(renderer, texture, source, &destination.Rect);
+    SDL_RenderCopyF(renderer, copy, &source, &destination.Rect);
   } else {
-    SDL_RenderCopyExF(renderer, texture, source, &destination.Rect, destination.Angle, &destination.Pivot,
+    SDL_RenderCopyExF(renderer, copy, &source, &destination.Rect, destination.Angle, &destination.Pivot,
                       static_cast<SDL_RendererFlip>(destination.Flip));
   }
-  ++stats.DrawCalls;
 }
 
 void SceneDrawer::Flush() {

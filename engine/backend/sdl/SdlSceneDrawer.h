@@ -18,9 +18,9 @@ namespace Engine::Sdl {
 // asks) batched while they share a texture, world text is drawn from the text cache; then the
 // canvas UI on top, sharing the caches.
 //
-// On SDL's software renderer with the copies path, sprites and upright quads are drawn as prepared
-// copies (see `PreparedCopies`); a round sprite is drawn upright however it is turned, and an opaque
-// floor that covers the whole view saves the clear.
+// On SDL's software renderer with the copies path, sprites, world text and upright quads are drawn
+// as prepared copies (see `PreparedCopies`), upright quads with their edges on whole pixels so that
+// tiles meet without a seam, and an opaque floor that covers the whole view saves the clear.
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, SdlSpritePath path, bool prepareCopies, std::filesystem::path fontFile);
@@ -84,7 +84,8 @@ class SceneDrawer {
   Destination DestinationOf(const DrawItem& item, const Placement& placement, const Box& box) const;
   void CopySprite(const UploadedTexture& texture, const Sprite& sprite, const DrawItem& item, const Placement& placement,
                   const Box& box, SDL_Color tint);
-  void Copy(SDL_Texture* texture, const SDL_Rect* source, const Destination& destination, SDL_Color tint);
+  // Draws a copy of `source` (from prepared copies on the copies path, else through SDL as it comes).
+  void Copy(const UploadedTexture& texture, SDL_Rect source, const Destination& destination, SDL_Color tint, bool round);
   void Flush();
 
   SDL_Renderer* renderer;

@@ -65,7 +65,8 @@ TextCache::Entry TextCache::Rasterise(const KeyView& key, Color tint) {
   SDL_SetTextureBlendMode(entry.Owned.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.Owned.get(), SDL_ScaleModeLinear);
   entry.Image = {entry.Owned.get(), surface->w, surface->h, static_cast<float>(lineTexels), ascent, {}};
-  entry.Image.Source = {entry.Owned.get(), nextId++, 0, surface->w, surface->h, false, false, true};
+  entry.Texels = std::move(surface);
+  entry.Image.Source = {entry.Owned.get(), nextId++, 0, entry.Texels->w, entry.Texels->h, false, false, true, entry.Texels.get()};
   return entry;
 }
 

@@ -79,6 +79,7 @@ class TextCache {
   };
   struct Entry {
     TexturePtr Owned;
+    SurfacePtr Texels;  // the rasterised image, kept for prepared copies
     TextImage Image;
     long LastUsed = 0;
   };

@@ -49,12 +49,26 @@ const UploadedTexture& TextureCache::Upload(const Texture& texture, long frame) 
 
 void TextureCache::Upload(const Texture& texture, Entry& entry) {
   const int pitch = texture.Width() * 4;
-  staging.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(texture.Height()));
-  SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels(), pitch, UploadFormat,
-                    staging.data(), pitch);
-  SDL_UpdateTexture(entry.Copy.get(), nullptr, staging.data(), pitch);
-  entry.Info = {entry.Copy.get(),       texture.Id(),        texture.Version(), texture.Width(), texture.Height(),
-                TexelShape::IsOpaque(texture), TexelShape::IsRoundSymmetric(texture), entry.Filter != FilterMode::Point};
+  void* converted = nullptr;
+  if (keepTexels) {
+    if (!entry.Texels) entry.Texels.reset(SDL_CreateRGBSurfaceWithFormat(0, texture.Width(), texture.Height(), 32, UploadFormat));
+    if (entry.Texels && entry.Texels->pitch == pitch) converted = entry.Texels->pixels;
+  }
+  if (!converted) {
+    staging.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(texture.Height()));
+    converted = staging.data();
+  }
+  SDL_ConvertPixels(texture.Width(), texture.Height(), SDL_PIXELFORMAT_RGBA32, texture.Pixels(), pitch, UploadFormat, converted, pitch);
+  SDL_UpdateTexture(entry.Copy.get(), nullptr, converted, pitch);
+  entry.Info = {entry.Copy.get(),
+                texture.Id(),
+                texture.Version(),
+                texture.Width(),
+                texture.Height(),
+                TexelShape::IsOpaque(texture),
+                TexelShape::IsRoundSymmetric(texture),
+                entry.Filter != FilterMode::Point,
+                converted == staging.data() ? nullptr : entry.Texels.get()};
   ++uploads;
 }
 

@@ -23,14 +23,17 @@ struct UploadedTexture {
   bool RoundSymmetric = false;
   // Sampled smoothly when stretched (bilinear), else the nearest texel.
   bool Smooth = true;
+  // The texels in the renderer's format (ARGB8888) when the cache keeps them, else null.
+  SDL_Surface* Texels = nullptr;
 };
 
 // The renderer's copies of engine textures, keyed by `Texture::Id`. A texture is uploaded the first
 // time it is drawn and again only when its `Version` changes; copies not drawn for a while are
-// dropped, which also frees the copies of textures the game has destroyed.
+// dropped, which also frees the copies of textures the game has destroyed. With `keepTexels` the
+// texels stay in memory beside each copy, for drawing that works on them directly.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* target) : renderer(target) {}
+  explicit TextureCache(SDL_Renderer* target, bool keepTexels = false) : renderer(target), keepTexels(keepTexels) {}
 
   // The renderer's copy of `texture`, uploaded if needed; null when SDL cannot create it.
   SDL_Texture* Get(const Texture& texture, long frame);
@@ -44,6 +47,7 @@ class TextureCache {
  private:
   struct Entry {
     TexturePtr Copy;
+    SurfacePtr Texels;
     UploadedTexture Info;
     FilterMode Filter = FilterMode::Bilinear;
     long LastUsed = 0;
@@ -52,6 +56,7 @@ class TextureCache {
   void Upload(const Texture& texture, Entry& entry);
 
   SDL_Renderer* renderer;
+  bool keepTexels;
   std::unordered_map<std::uint64_t, Entry> entries;
   std::vector<std::uint8_t> staging;
   UploadedTexture missing;
