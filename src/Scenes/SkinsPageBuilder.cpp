@@ -44,6 +44,10 @@ SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObjec
   screen->nextButton->OnClick.AddListener([screen] { screen->Page(1); });
   Engine::Button* back = MakeIconButton(scene, page, "BackButton", icons.Back, {0, 1}, {16, -16}, {72, 64}, UiParts::Panel, "CloseSkins", send);
   KeepInSafeArea(&back->GetGameObject());
+  // Kept inactive by the page: a tap on a card already saves.
+  screen->selectButton = MakeButton(scene, page, "SelectButton", "SELECT", {0.5f, 0.0f}, {0, 16}, {220, 56}, Accent, "", {});
+  screen->selectButton->OnClick.AddListener([screen] { screen->ConfirmSelection(); });
+  screen->sendCommand = send;
   return built;
 }
 

@@ -123,9 +123,15 @@ void SkinSelectionScreen::SaveSelection() {
   Services::FirebaseService::LogEvent("skin_select", {Services::FirebaseService::Int("skin_index", skinIndex)});
 }
 
+void SkinSelectionScreen::ConfirmSelection() {
+  SaveSelection();
+  if (sendCommand) sendCommand("CloseSkins");
+}
+
 void SkinSelectionScreen::Show(bool show) {
   if (show == showing) return;
   showing = show;
+  ShowSkinsTheme(show);
   if (arena && arena->PreviewSnake) {
     if (show) arena->PreviewSnake->ReleaseSegments();
     arena->PreviewSnake->GetGameObject().SetActive(!show);
@@ -144,6 +150,8 @@ void SkinSelectionScreen::Show(bool show) {
   if (touch) touch->SetActive(show);
   if (frame) frame->GetGameObject().SetActive(show);
   if (tick) tick->GetGameObject().SetActive(show);
+  // A tap on a card already saves.
+  if (selectButton) selectButton->GetGameObject().SetActive(false);
 }
 
 void SkinSelectionScreen::EnsureUi() {

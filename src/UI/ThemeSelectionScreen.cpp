@@ -90,7 +90,9 @@ void ThemeSelectionScreen::OnDestroy() { OnDisable(); }
 
 void ThemeSelectionScreen::LateUpdate() {
   if (previewStageFloor) {
-    const bool shown = Gameplay::MatchSession::Current().State() == Gameplay::GameState::Themes;
+    // The theme page looks at the stage through its window, the skin page shows its snakes on it.
+    const Gameplay::GameState state = Gameplay::MatchSession::Current().State();
+    const bool shown = state == Gameplay::GameState::Themes || state == Gameplay::GameState::Skins;
     if (previewStageFloor->GetGameObject().ActiveSelf() != shown) previewStageFloor->GetGameObject().SetActive(shown);
   }
   const Vector2 half = OrientationController::CanvasHalfSize();

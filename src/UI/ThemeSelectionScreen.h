@@ -24,7 +24,8 @@ namespace UI {
 // images and puts the saved theme on the arena floor; the page shows one button per theme in a
 // grid and a window through which the live arena is seen with the preview snake, and a tap on a
 // button applies and stores that theme at once. The floor under the preview stage wears the same
-// theme and shows while the page is open. The skin page uses `ApplyTexture` for its own backdrop.
+// theme and shows while this page or the skin page is open. The skin page uses `ApplyTheme` and
+// `ApplyTexture` for the floor under its snakes.
 class ThemeSelectionScreen : public Engine::Component {
  public:
   // The stored theme, 0 when it is negative or, once the themes are counted, past the last one.
