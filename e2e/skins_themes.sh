@@ -28,7 +28,18 @@ match_snake() {  # name
   magenta "$1" 240x240+520+240
 }
 
-shot menu-before
+# The menu's green title: under a busy machine the loading screen may show for longer.
+wait_for_menu() {  # name
+  for _ in $(seq 20); do
+    shot "$1"
+    more_than "$(hue_share "$1" 600x120+340+60 50% 0.3 0.42 0.45 0.2)" 0.1 && return 0
+    sleep 0.5
+  done
+  echo "the menu did not show"
+  exit 1
+}
+
+wait_for_menu menu-before
 green_before=$(green menu-before)
 
 # 1280x720 shows 600 canvas units across its height: 1.2 pixels a unit, origin at the centre.
@@ -79,7 +90,7 @@ more_than "$snake" 0.04 || { echo "the player's snake does not wear the chosen s
 
 kill "$game"; wait "$game" || true; game=
 start_game "$2" "$1" "${flags[@]}"
-shot menu-restart
+wait_for_menu menu-restart
 green_restart=$(green menu-restart)
 snake=$(match_snake match-restart)
 echo "after the restart: menu green share $green_restart, match magenta share $snake"

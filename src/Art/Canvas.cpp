@@ -30,6 +30,10 @@ float Box(Vector2 p, Vector2 min, Vector2 max) {
   return outside + std::min(std::max(qx, qy), 0.0f);
 }
 
+float RoundedBox(Vector2 p, Vector2 min, Vector2 max, float radius) {
+  return Box(p, min + Vector2{radius, radius}, max - Vector2{radius, radius}) - radius;
+}
+
 float Segment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
   const Vector2 ab = b - a;
   const float lengthSquared = ab.SqrMagnitude();

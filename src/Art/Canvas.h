@@ -23,6 +23,8 @@ float Circle(Engine::Vector2 p, Engine::Vector2 centre, float radius);
 // A close approximation that is exact on the axes and on circles.
 float Ellipse(Engine::Vector2 p, Engine::Vector2 centre, Engine::Vector2 radii);
 float Box(Engine::Vector2 p, Engine::Vector2 min, Engine::Vector2 max);
+// A box whose corners are rounded by `radius`.
+float RoundedBox(Engine::Vector2 p, Engine::Vector2 min, Engine::Vector2 max, float radius);
 // A thick line with round ends.
 float Segment(Engine::Vector2 p, Engine::Vector2 a, Engine::Vector2 b, float halfWidth);
 // Any simple polygon, convex or not (even-odd inside test).

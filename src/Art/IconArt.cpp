@@ -22,9 +22,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 Vector2 At(float x, float y) { return {x * S, y * S}; }
 float Px(float units) { return units * S; }
 
-float RoundedBox(Vector2 p, Vector2 min, Vector2 max, float radius) {
-  return Distance::Box(p, min + Vector2{radius, radius}, max - Vector2{radius, radius}) - radius;
-}
+using Distance::RoundedBox;
 
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }

@@ -2,6 +2,8 @@
 
 #include "Art/BasicShapes.h"
 #include "Art/IconArt.h"
+#include "Art/SkinPageArt.h"
+#include "Art/ThemePageArt.h"
 #include "Core/MatchDirector.h"
 #include "UI/SkinSelectionScreen.h"
 #include "engine/core/GameObject.h"
@@ -28,8 +30,12 @@ SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObjec
   screen->showcaseTick = &director.ShowcaseTick;
   director.skinSelection = screen;
 
-  const Engine::Sprite* white = Art::BasicShapes::Get().White;
-  screen->pillSprite = screen->dotSprite = screen->cardSprite = screen->frameSprite = white;
+  const Art::SkinPageArt& art = Art::SkinPageArt::Get();
+  screen->pillSprite = art.Pill;
+  screen->dotSprite = art.Dot;
+  screen->cardSprite = art.Card;
+  screen->frameSprite = Art::ThemePageArt::Get().Frame;
+  screen->stageBackground = art.Stage;
   screen->tickSprite = Art::Icons::Get().Check;
   screen->spotlightSprite = Art::BasicShapes::Get().Glow;
 

@@ -11,6 +11,7 @@
 #include "UI/OrientationController.h"
 #include "UI/SkinSelectionScreen.h"
 #include "UI/SkinTouchArea.h"
+#include "UI/SlicedSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -171,7 +172,7 @@ void SkinSelectionScreen::EnsureUi() {
   area->Released = [this](Vector2 position, bool tapped) { OnRelease(position, tapped); };
 
   frame = Picture(page, "SelectedFrame", frameSprite, frameColor);
-  frame->Type = frameSprite && (frameSprite->Border().left > 0.0f || frameSprite->Border().right > 0.0f) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
+  frame->Type = HasSliceBorder(frameSprite) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
   frame->FillCenter = false;
   frame->GetGameObject().SetSiblingIndex(1);
   tick = Picture(page, "SelectedTick", tickSprite, Engine::Color::White());

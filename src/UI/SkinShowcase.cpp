@@ -8,6 +8,7 @@
 #include "Gameplay/SnakeTemplate.h"
 #include "UI/OrientationController.h"
 #include "UI/SkinSelectionScreen.h"
+#include "UI/SlicedSprite.h"
 #include "UI/ThemeSelectionScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -49,13 +50,19 @@ void Swim(SnakeActor& snake, Vector2 target, float heading, float scale, float p
   HideNamePlate(snake);
 }
 
-// Moves `renderer` to `position` and stretches its image to `size`; without an image it stays hidden.
+// Moves `renderer` to `position` and fits its image to `size`: nine-sliced images are drawn at that
+// size, the others stretched to it. Without an image it stays hidden.
 void Cover(Engine::SpriteRenderer* renderer, Vector2 position, Vector2 size, Engine::Color colour) {
   if (!renderer || !renderer->SpriteSource) return;
-  const Vector2 full = renderer->SpriteSource->Size();
   Engine::Transform& transform = renderer->GetGameObject().GetTransform();
   transform.SetPosition({position.x, position.y, 0.0f});
-  transform.SetLocalScale({size.x / std::max(0.001f, full.x), size.y / std::max(0.001f, full.y), 1.0f});
+  if (renderer->DrawMode == Engine::SpriteDrawMode::Sliced) {
+    renderer->Size = size;
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+  } else {
+    const Vector2 full = renderer->SpriteSource->Size();
+    transform.SetLocalScale({size.x / std::max(0.001f, full.x), size.y / std::max(0.001f, full.y), 1.0f});
+  }
   renderer->Tint = colour;
   renderer->GetGameObject().SetActive(true);
 }
@@ -111,6 +118,7 @@ SnakeActor* SkinSelectionScreen::NewSnake(int score) const {
 Engine::SpriteRenderer* SkinSelectionScreen::NewSprite(const char* name, const Engine::Sprite* sprite, int sortingOrder) const {
   Engine::GameObject* object = GetScene().CreateObject(name);
   auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite, Engine::Color::White(), sortingOrder);
+  if (HasSliceBorder(sprite)) renderer->DrawMode = Engine::SpriteDrawMode::Sliced;
   object->SetActive(false);
   return renderer;
 }

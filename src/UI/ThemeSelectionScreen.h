@@ -72,7 +72,12 @@ class ThemeSelectionScreen : public Engine::Component {
   std::vector<Engine::Image*> maskPieces;
   Engine::RectTransform* pageTitle = nullptr;
   const Engine::Sprite* tileCorners = nullptr;
+  // Tint of the rounded corners until a page background is painted and they take its colours.
+  Engine::Color cornersColor = Engine::Color::White();
   const Engine::Sprite* tickSprite = nullptr;
+  // The picture shown around the window, as if stretched over the whole screen; its pixels must
+  // stay readable for the corners to take its colours.
+  std::shared_ptr<Engine::Texture> pageBackground;
   float headAcross = 0.72f;
   float landscapeTitleY = 240.0f;
   float portraitTitleY = 390.0f;
@@ -86,12 +91,19 @@ class ThemeSelectionScreen : public Engine::Component {
   void FitGridAlone(Engine::Vector2 half, float spacing);
   void PlaceGrid(float columns, float rows, float side, float spacing, Engine::Vector2 centre);
   void PlaceMasks(Engine::Vector2 half, Engine::Rect window);
+  void PaintBackground(Engine::Vector2 half);
+  void TintCorners();
   void UpdatePreviewHeadOffset();
 
   static inline int themeCount = -1;
 
   std::vector<Engine::Image*> frames;
   std::vector<Engine::GameObject*> ticks;
+  std::vector<Engine::Image*> corners;
+  // One picture over each mask piece, showing the part of the background under it.
+  std::vector<Engine::Image*> backgroundPieces;
+  std::vector<std::shared_ptr<Engine::Sprite>> backgroundSprites;
+  bool tintPending = false;
   std::shared_ptr<Engine::Sprite> floorTile;
   bool built = false;
   Engine::Vector2 fittedCanvas{-1.0f, -1.0f};
