@@ -1,7 +1,8 @@
 // The rendered frame: one runtime frame drawn offscreen at 1280x720 by SDL's software renderer,
-// seeded — the arena with the camera on the autopilot's snake, and the main menu over the living
-// arena. Reports the median frame time (simulation included) and the heap allocations per frame
-// once the caches have filled.
+// seeded — the arena with the camera on the autopilot's snake, the main menu over the living
+// arena, and the skins and themes pages. Reports the median frame time (simulation included) and
+// the heap allocations per frame once the caches have filled; and the time the skins page takes to
+// open, the first time and again.
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +103,61 @@ void RenderMenu(benchmark::State& state) {
   Measure(state, offscreen);
 }
 
+// A menu page over the living arena: the skins page with a full page of showcase snakes swimming,
+// or the themes page with its window onto the preview snake.
+void RenderPage(benchmark::State& state, const char* open) {
+  Engine::Log::SetQuiet(true);
+  const Offscreen offscreen = OffscreenRuntime();
+  if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
+  Scenes::GameScene game = Scenes::GameScene::Build(offscreen.Runtime->GetScene());
+  game.Arena.Director->Tunables.OnlineBotCount = game.Arena.Director->Tunables.OfflineBotCount = static_cast<int>(state.range(0));
+  offscreen.Runtime->Frame();
+  game.Flow->HandleCommand(open);
+  Measure(state, offscreen);
+}
+
+// Opening the skins page from the menu: the command and the page's first drawn frame. The first
+// opening builds the page's elements, its pool of showcase snakes and their cards; a later one
+// (range 1: opened and closed once before) reuses them.
+void OpenSkinsPage(benchmark::State& state) {
+  Engine::Log::SetQuiet(true);
+  const bool again = state.range(0) == 1;
+  double commandMs = 0.0;
+  double frameMs = 0.0;
+  long allocations = 0;
+  for (auto _ : state) {
+    const Offscreen offscreen = OffscreenRuntime();
+    if (!offscreen.Runtime) return state.SkipWithError("no SDL backend");
+    Engine::Runtime& runtime = *offscreen.Runtime;
+    Scenes::GameScene game = Scenes::GameScene::Build(runtime.GetScene());
+    for (int i = 0; i < 60; ++i) runtime.Frame();
+    if (again) {
+      game.Flow->HandleCommand("OpenSkins");
+      for (int i = 0; i < 30; ++i) runtime.Frame();
+      game.Flow->HandleCommand("CloseSkins");
+      for (int i = 0; i < 30; ++i) runtime.Frame();
+    }
+    const Testing::AllocationCounter counter;
+    const auto begin = std::chrono::steady_clock::now();
+    game.Flow->HandleCommand("OpenSkins");
+    const auto opened = std::chrono::steady_clock::now();
+    runtime.Frame();
+    const auto drawn = std::chrono::steady_clock::now();
+    allocations += counter.Count();
+    commandMs += std::chrono::duration<double, std::milli>(opened - begin).count();
+    frameMs += std::chrono::duration<double, std::milli>(drawn - opened).count();
+    state.SetIterationTime(std::chrono::duration<double>(drawn - begin).count());
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["command_ms"] = commandMs / runs;
+  state.counters["first_frame_ms"] = frameMs / runs;
+  state.counters["allocations"] = static_cast<double>(allocations) / runs;
+}
+
 BENCHMARK(RenderArena)->Arg(74)->Arg(120)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderMenu)->Arg(74)->Arg(120)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderPage, Skins, "OpenSkins")->Arg(74)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderPage, Themes, "OpenThemes")->Arg(74)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSkinsPage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

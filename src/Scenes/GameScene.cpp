@@ -9,6 +9,7 @@
 #include "Scenes/ThemesPageBuilder.h"
 #include "UI/OrientationController.h"
 #include "UI/SafeColumnFit.h"
+#include "UI/SkinSelectionScreen.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const SkinsPageBuilder skinsPage = SkinsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), *built.Arena.Director, send);
   const ThemesPageBuilder themesPage =
       ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
+  skinsPage.Screen->themeScreen = themesPage.Screen;
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->skinsPanel = skinsPage.Panel;
   flow->skinSelection = skinsPage.Screen;

@@ -2,6 +2,8 @@
 
 #include "Art/BasicShapes.h"
 #include "Art/IconArt.h"
+#include "Art/SkinPageArt.h"
+#include "Art/ThemePageArt.h"
 #include "Core/MatchDirector.h"
 #include "UI/SkinSelectionScreen.h"
 #include "engine/core/GameObject.h"
@@ -28,8 +30,12 @@ SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObjec
   screen->showcaseTick = &director.ShowcaseTick;
   director.skinSelection = screen;
 
-  const Engine::Sprite* white = Art::BasicShapes::Get().White;
-  screen->pillSprite = screen->dotSprite = screen->cardSprite = screen->frameSprite = white;
+  const Art::SkinPageArt& art = Art::SkinPageArt::Get();
+  screen->pillSprite = art.Pill;
+  screen->dotSprite = art.Dot;
+  screen->cardSprite = art.Card;
+  screen->frameSprite = Art::ThemePageArt::Get().Frame;
+  screen->stageBackground = art.Stage;
   screen->tickSprite = Art::Icons::Get().Check;
   screen->spotlightSprite = Art::BasicShapes::Get().Glow;
 
@@ -44,6 +50,10 @@ SkinsPageBuilder SkinsPageBuilder::Build(Engine::Scene& scene, Engine::GameObjec
   screen->nextButton->OnClick.AddListener([screen] { screen->Page(1); });
   Engine::Button* back = MakeIconButton(scene, page, "BackButton", icons.Back, {0, 1}, {16, -16}, {72, 64}, UiParts::Panel, "CloseSkins", send);
   KeepInSafeArea(&back->GetGameObject());
+  // Kept inactive by the page: a tap on a card already saves.
+  screen->selectButton = MakeButton(scene, page, "SelectButton", "SELECT", {0.5f, 0.0f}, {0, 16}, {220, 56}, Accent, "", {});
+  screen->selectButton->OnClick.AddListener([screen] { screen->ConfirmSelection(); });
+  screen->sendCommand = send;
   return built;
 }
 

@@ -22,9 +22,6 @@ namespace {
 using namespace UiParts;
 using Engine::GameObject;
 
-// The page around the window, the colour the theme buttons' corners are drawn in.
-constexpr Engine::Color Backdrop{31.0f / 255.0f, 24.0f / 255.0f, 57.0f / 255.0f, 1.0f};
-constexpr Engine::Color WindowFrameColour{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr float GridSpacing = 12.0f;
 // The floor under the preview stage beside the arena, wide enough for the camera to follow the
 // preview snake across the whole stage.
@@ -64,11 +61,12 @@ ThemesPageBuilder ThemesPageBuilder::Build(Engine::Scene& scene, GameObject* roo
 
   // The masks take the touches that would otherwise reach the menu's buttons under the page.
   for (const char* name : {"MaskTop", "MaskBottom", "MaskLeft", "MaskRight"}) {
-    screen->maskPieces.push_back(Plain(scene, page, name, Art::BasicShapes::Get().White, Backdrop));
+    screen->maskPieces.push_back(Plain(scene, page, name, Art::BasicShapes::Get().White, Art::ThemePageArt::PageColour));
   }
   GameObject* window = scene.CreateObject("PreviewWindow", page);
   screen->previewWindow = Rect(window, {0.5f, 0.5f}, {0, 0}, {100, 100});
-  screen->previewFrame = Plain(scene, page, "WindowFrame", art.Frame, WindowFrameColour);
+  // Rounds the window's corners in the colour of the picture around it.
+  screen->previewFrame = Plain(scene, page, "WindowFrame", art.TileCorners, Art::ThemePageArt::PageColour);
   screen->previewFrame->Type = Engine::ImageType::Sliced;
   screen->previewFrame->FillCenter = false;
   screen->previewFrame->RaycastTarget = false;
@@ -96,6 +94,8 @@ ThemesPageBuilder ThemesPageBuilder::Build(Engine::Scene& scene, GameObject* roo
   };
   screen->selectionFrame = art.Frame;
   screen->tileCorners = art.TileCorners;
+  screen->cornersColor = Art::ThemePageArt::PageColour;
+  screen->pageBackground = art.Background;
   screen->tickSprite = Art::Icons::Get().Check;
   page->SetActive(true);
   return built;

@@ -11,6 +11,7 @@
 #include "UI/OrientationController.h"
 #include "UI/SkinSelectionScreen.h"
 #include "UI/SkinTouchArea.h"
+#include "UI/SlicedSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -123,9 +124,15 @@ void SkinSelectionScreen::SaveSelection() {
   Services::FirebaseService::LogEvent("skin_select", {Services::FirebaseService::Int("skin_index", skinIndex)});
 }
 
+void SkinSelectionScreen::ConfirmSelection() {
+  SaveSelection();
+  if (sendCommand) sendCommand("CloseSkins");
+}
+
 void SkinSelectionScreen::Show(bool show) {
   if (show == showing) return;
   showing = show;
+  ShowSkinsTheme(show);
   if (arena && arena->PreviewSnake) {
     if (show) arena->PreviewSnake->ReleaseSegments();
     arena->PreviewSnake->GetGameObject().SetActive(!show);
@@ -144,6 +151,8 @@ void SkinSelectionScreen::Show(bool show) {
   if (touch) touch->SetActive(show);
   if (frame) frame->GetGameObject().SetActive(show);
   if (tick) tick->GetGameObject().SetActive(show);
+  // A tap on a card already saves.
+  if (selectButton) selectButton->GetGameObject().SetActive(false);
 }
 
 void SkinSelectionScreen::EnsureUi() {
@@ -163,7 +172,7 @@ void SkinSelectionScreen::EnsureUi() {
   area->Released = [this](Vector2 position, bool tapped) { OnRelease(position, tapped); };
 
   frame = Picture(page, "SelectedFrame", frameSprite, frameColor);
-  frame->Type = frameSprite && (frameSprite->Border().left > 0.0f || frameSprite->Border().right > 0.0f) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
+  frame->Type = HasSliceBorder(frameSprite) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
   frame->FillCenter = false;
   frame->GetGameObject().SetSiblingIndex(1);
   tick = Picture(page, "SelectedTick", tickSprite, Engine::Color::White());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class RectTransform;
 class Sprite;
 class SpriteRenderer;
 class Text;
+class Texture;
 }  // namespace Engine
 
 namespace Gameplay {
@@ -26,6 +28,8 @@ class SnakeTemplate;
 }  // namespace Gameplay
 
 namespace UI {
+
+class ThemeSelectionScreen;
 
 // The skin page of the menu, and the helpers other code uses for skins outside the page: the
 // player's saved skin (with its move from the older catalog order), the sorting of skins into the
@@ -67,6 +71,17 @@ class SkinSelectionScreen : public Engine::Component {
   std::function<void()>* showcaseTick = nullptr;
   Engine::Button* previousButton = nullptr;
   Engine::Button* nextButton = nullptr;
+  // A confirm button; optional, and kept inactive while a tap on a card saves at once.
+  Engine::Button* selectButton = nullptr;
+  // Sends a flow command: "CloseSkins" once a choice is confirmed.
+  std::function<void(const std::string&)> sendCommand;
+  // The theme page, whose floor operations dress the stage floor while this page shows.
+  ThemeSelectionScreen* themeScreen = nullptr;
+  // Shown on the floor instead of the saved theme while the page shows, when set.
+  std::shared_ptr<Engine::Texture> pageBackground;
+  float pageBackgroundTile = 2.5f;
+  // Tile size of the saved theme while the page shows, against the theme's own pixel size.
+  float skinsPatternScale = 1.3f;
   Engine::RectTransform* title = nullptr;
   const Engine::Sprite* pillSprite = nullptr;
   const Engine::Sprite* dotSprite = nullptr;
@@ -98,6 +113,8 @@ class SkinSelectionScreen : public Engine::Component {
   // The arrows: one page back or on, wrapping round at the ends.
   void Page(int direction);
   void SelectTab(int tab);
+  // Saves the skin shown and leaves the page.
+  void ConfirmSelection();
   // Moves the showcase snakes; the director calls it once a frame while the page is the state.
   void TickSnakes();
   void Update() override;
@@ -118,6 +135,7 @@ class SkinSelectionScreen : public Engine::Component {
 
   static void MigrateSavedSkin();
   void Show(bool show);
+  void ShowSkinsTheme(bool show);
   void RefreshPreview();
   void SaveSelection();
   void EnsureUi();

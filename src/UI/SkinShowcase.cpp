@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Customization/SkinCatalog.h"
 #include "Gameplay/Arena.h"
@@ -6,17 +8,26 @@
 #include "Gameplay/SnakeTemplate.h"
 #include "UI/OrientationController.h"
 #include "UI/SkinSelectionScreen.h"
+#include "UI/SlicedSprite.h"
+#include "UI/ThemeSelectionScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextMesh.h"
 
-// The page's world-space part: the showcase snakes swimming on their cards and the large preview.
+// The page's world-space part: the showcase snakes swimming on their cards, the large preview and
+// the floor under them.
 namespace UI {
 namespace {
+
+// Pixel height of a theme tile when its theme has no image.
+constexpr float DefaultThemeHeight = 256.0f;
+// The screen height at which a theme tile shows at its own pixel size.
+constexpr float ReferenceScreenHeight = 1080.0f;
 
 using Engine::Vector2;
 using Gameplay::SnakeActor;
@@ -39,13 +50,19 @@ void Swim(SnakeActor& snake, Vector2 target, float heading, float scale, float p
   HideNamePlate(snake);
 }
 
-// Moves `renderer` to `position` and stretches its image to `size`; without an image it stays hidden.
+// Moves `renderer` to `position` and fits its image to `size`: nine-sliced images are drawn at that
+// size, the others stretched to it. Without an image it stays hidden.
 void Cover(Engine::SpriteRenderer* renderer, Vector2 position, Vector2 size, Engine::Color colour) {
   if (!renderer || !renderer->SpriteSource) return;
-  const Vector2 full = renderer->SpriteSource->Size();
   Engine::Transform& transform = renderer->GetGameObject().GetTransform();
   transform.SetPosition({position.x, position.y, 0.0f});
-  transform.SetLocalScale({size.x / std::max(0.001f, full.x), size.y / std::max(0.001f, full.y), 1.0f});
+  if (renderer->DrawMode == Engine::SpriteDrawMode::Sliced) {
+    renderer->Size = size;
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+  } else {
+    const Vector2 full = renderer->SpriteSource->Size();
+    transform.SetLocalScale({size.x / std::max(0.001f, full.x), size.y / std::max(0.001f, full.y), 1.0f});
+  }
   renderer->Tint = colour;
   renderer->GetGameObject().SetActive(true);
 }
@@ -57,6 +74,28 @@ void Park(SnakeActor* snake) {
 }
 
 }  // namespace
+
+// While the page shows, the stage floor wears `pageBackground`, or else the saved theme with tiles
+// sized to the view (`skinsPatternScale` times the theme's pixel size on a 1080-pixel-high
+// screen); when it hides, the saved theme goes back at its normal size.
+void SkinSelectionScreen::ShowSkinsTheme(bool show) {
+  if (!themeScreen) return;
+  if (!show) {
+    themeScreen->ApplyTheme(ThemeSelectionScreen::SavedIndex());
+    return;
+  }
+  if (pageBackground) {
+    themeScreen->ApplyTexture(pageBackground, pageBackgroundTile);
+    return;
+  }
+  const std::vector<const Engine::Sprite*>& themes = themeScreen->themes;
+  const int index = std::clamp(ThemeSelectionScreen::SavedIndex(), 0, std::max(static_cast<int>(themes.size()) - 1, 0));
+  const Engine::Camera* camera = GetScene().MainCamera();
+  const float units = camera ? 2.0f * camera->OrthographicSize : themeScreen->worldUnitsPerTile;
+  const Engine::Sprite* theme = index < static_cast<int>(themes.size()) ? themes[static_cast<std::size_t>(index)] : nullptr;
+  const float height = theme ? static_cast<float>(theme->GetTexture().Height()) : DefaultThemeHeight;
+  themeScreen->ApplyTheme(index, units * height * skinsPatternScale / ReferenceScreenHeight);
+}
 
 SnakeActor* SkinSelectionScreen::NewSnake(int score) const {
   if (!snakeTemplate) return nullptr;
@@ -79,6 +118,7 @@ SnakeActor* SkinSelectionScreen::NewSnake(int score) const {
 Engine::SpriteRenderer* SkinSelectionScreen::NewSprite(const char* name, const Engine::Sprite* sprite, int sortingOrder) const {
   Engine::GameObject* object = GetScene().CreateObject(name);
   auto* renderer = object->AddComponent<Engine::SpriteRenderer>(sprite, Engine::Color::White(), sortingOrder);
+  if (HasSliceBorder(sprite)) renderer->DrawMode = Engine::SpriteDrawMode::Sliced;
   object->SetActive(false);
   return renderer;
 }

@@ -7,6 +7,7 @@
 #include "Gameplay/MatchSession.h"
 #include "Settings/StoredSettings.h"
 #include "UI/OrientationController.h"
+#include "UI/SlicedSprite.h"
 #include "UI/ThemeGridFit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
@@ -50,11 +51,6 @@ Engine::Image* Overlay(Engine::Scene& scene, Engine::GameObject& parent, const c
   return image;
 }
 
-bool HasBorder(const Engine::Sprite& sprite) {
-  const Engine::SpriteBorder b = sprite.Border();
-  return b.left > 0.0f || b.bottom > 0.0f || b.right > 0.0f || b.top > 0.0f;
-}
-
 }  // namespace
 
 int ThemeSelectionScreen::SavedIndex() {
@@ -90,12 +86,15 @@ void ThemeSelectionScreen::OnDestroy() { OnDisable(); }
 
 void ThemeSelectionScreen::LateUpdate() {
   if (previewStageFloor) {
-    const bool shown = Gameplay::MatchSession::Current().State() == Gameplay::GameState::Themes;
+    // The theme page looks at the stage through its window, the skin page shows its snakes on it.
+    const Gameplay::GameState state = Gameplay::MatchSession::Current().State();
+    const bool shown = state == Gameplay::GameState::Themes || state == Gameplay::GameState::Skins;
     if (previewStageFloor->GetGameObject().ActiveSelf() != shown) previewStageFloor->GetGameObject().SetActive(shown);
   }
   const Vector2 half = OrientationController::CanvasHalfSize();
   if (half.x != fittedCanvas.x || half.y != fittedCanvas.y) FitGrid();
   UpdatePreviewHeadOffset();
+  if (tintPending) TintCorners();
 }
 
 void ThemeSelectionScreen::Open() {
@@ -152,13 +151,15 @@ void ThemeSelectionScreen::Build() {
     object->AddComponent<Engine::Button>()->OnClick.AddListener([this, i] { Select(static_cast<int>(i)); });
 
     if (tileCorners) {
-      Engine::Image* corners = Overlay(scene, *object, "Corners", CornersOutset);
-      corners->SpriteSource = tileCorners;
-      corners->Type = Engine::ImageType::Sliced;
+      Engine::Image* rounded = Overlay(scene, *object, "Corners", CornersOutset);
+      rounded->SpriteSource = tileCorners;
+      rounded->Type = Engine::ImageType::Sliced;
+      rounded->Tint = cornersColor;
+      corners.push_back(rounded);
     }
     Engine::Image* frame = Overlay(scene, *object, "Frame", FrameOutset);
     frame->SpriteSource = selectionFrame;
-    frame->Type = selectionFrame && HasBorder(*selectionFrame) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
+    frame->Type = HasSliceBorder(selectionFrame) ? Engine::ImageType::Sliced : Engine::ImageType::Simple;
     frame->FillCenter = false;
     frame->Tint = selectionColor;
     frames.push_back(frame);
@@ -256,6 +257,7 @@ void ThemeSelectionScreen::PlaceMasks(Vector2 half, Engine::Rect w) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (maskPieces[i]) PlaceCentred(maskPieces[i]->GetRectTransform(), pieces[i]);
   }
+  PaintBackground(half);
 }
 
 // The head shows at `headAcross` of the window's width, half way up: that canvas point, in world

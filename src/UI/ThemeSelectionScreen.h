@@ -24,7 +24,8 @@ namespace UI {
 // images and puts the saved theme on the arena floor; the page shows one button per theme in a
 // grid and a window through which the live arena is seen with the preview snake, and a tap on a
 // button applies and stores that theme at once. The floor under the preview stage wears the same
-// theme and shows while the page is open. The skin page uses `ApplyTexture` for its own backdrop.
+// theme and shows while this page or the skin page is open. The skin page uses `ApplyTheme` and
+// `ApplyTexture` for the floor under its snakes.
 class ThemeSelectionScreen : public Engine::Component {
  public:
   // The stored theme, 0 when it is negative or, once the themes are counted, past the last one.
@@ -71,7 +72,12 @@ class ThemeSelectionScreen : public Engine::Component {
   std::vector<Engine::Image*> maskPieces;
   Engine::RectTransform* pageTitle = nullptr;
   const Engine::Sprite* tileCorners = nullptr;
+  // Tint of the rounded corners until a page background is painted and they take its colours.
+  Engine::Color cornersColor = Engine::Color::White();
   const Engine::Sprite* tickSprite = nullptr;
+  // The picture shown around the window, as if stretched over the whole screen; its pixels must
+  // stay readable for the corners to take its colours.
+  std::shared_ptr<Engine::Texture> pageBackground;
   float headAcross = 0.72f;
   float landscapeTitleY = 240.0f;
   float portraitTitleY = 390.0f;
@@ -85,12 +91,19 @@ class ThemeSelectionScreen : public Engine::Component {
   void FitGridAlone(Engine::Vector2 half, float spacing);
   void PlaceGrid(float columns, float rows, float side, float spacing, Engine::Vector2 centre);
   void PlaceMasks(Engine::Vector2 half, Engine::Rect window);
+  void PaintBackground(Engine::Vector2 half);
+  void TintCorners();
   void UpdatePreviewHeadOffset();
 
   static inline int themeCount = -1;
 
   std::vector<Engine::Image*> frames;
   std::vector<Engine::GameObject*> ticks;
+  std::vector<Engine::Image*> corners;
+  // One picture over each mask piece, showing the part of the background under it.
+  std::vector<Engine::Image*> backgroundPieces;
+  std::vector<std::shared_ptr<Engine::Sprite>> backgroundSprites;
+  bool tintPending = false;
   std::shared_ptr<Engine::Sprite> floorTile;
   bool built = false;
   Engine::Vector2 fittedCanvas{-1.0f, -1.0f};

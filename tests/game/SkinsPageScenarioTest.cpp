@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "Art/Library.h"
 #include "Art/SoundLibrary.h"
 #include "GameSceneFixture.h"
 #include "ReadyServiceSdk.h"
 #include "Settings/StoredSettings.h"
 #include "UI/LeaderboardPanel.h"
 #include "UI/SkinSelectionScreen.h"
+#include "UI/ThemeSelectionScreen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -66,6 +71,8 @@ class SkinsPageScenarioTest : public GameSceneFixture {
   }
 
   void Settle() { Seconds(1.5f); }
+
+  const Engine::Sprite& StageTile() const { return *Object("PreviewStageFloor").GetComponent<Engine::SpriteRenderer>()->SpriteSource; }
 };
 
 TEST_F(SkinsPageScenarioTest, TheMenusSkinsButtonOpensThePageAndBackClosesIt) {
@@ -227,6 +234,54 @@ TEST_F(SkinsPageScenarioTest, ThePlayerWearsTheSavedSkinFromTheFirstFrameOfAMatc
     ASSERT_NE(nullptr, director->Arena.Player);
     EXPECT_EQ(c.worn, director->Arena.Player->SkinIndex) << c.storedId;
   }
+}
+
+TEST_F(SkinsPageScenarioTest, TheStageFloorWearsTheSavedThemeAtTheViewsScaleWhileThePageShows) {
+  const auto& themes = Art::Library::Get().ThemeSprites;
+  const float viewHeight = 2.0f * game.Arena.Camera->OrthographicSize;
+  const struct {
+    int saved;
+    int shown;
+    float firstThemeScale;
+  } cases[] = {{3, 3, 1.0f}, {0, 0, 1.1f}, {42, 0, 1.1f}};
+  for (const auto& c : cases) {
+    Settings::Write(PlayerPrefsKeys::ArenaTheme, c.saved);
+    OpenSkins();
+    ASSERT_TRUE(Object("PreviewStageFloor").ActiveSelf()) << c.saved;
+    const float themeHeight = static_cast<float>(themes[static_cast<std::size_t>(c.shown)]->GetTexture().Height());
+    EXPECT_EQ(&StageTile().GetTexture(), &themes[static_cast<std::size_t>(c.shown)]->GetTexture()) << c.saved;
+    EXPECT_NEAR(viewHeight * themeHeight * 1.3f / 1080.0f * c.firstThemeScale, StageTile().Size().y, 1e-4f) << c.saved;
+
+    PressBack();
+    Frames(1);
+    EXPECT_FALSE(Object("PreviewStageFloor").ActiveSelf()) << c.saved;
+    EXPECT_NEAR(4.0f * c.firstThemeScale, game.Arena.Floor->SpriteSource->Size().y, 1e-4f) << "the normal size again";
+  }
+}
+
+TEST_F(SkinsPageScenarioTest, APageBackgroundReplacesTheThemeWhileThePageShows) {
+  const auto background = std::make_shared<Engine::Texture>("T_TestBackground", 64, 32);
+  Page().pageBackground = background;
+  OpenSkins();
+  EXPECT_EQ(&StageTile().GetTexture(), background.get());
+  EXPECT_FLOAT_EQ(2.5f, StageTile().Size().y);
+  EXPECT_FLOAT_EQ(5.0f, StageTile().Size().x) << "as wide as the texture's proportions make it";
+  PressBack();
+  Frames(1);
+  EXPECT_EQ(&game.Arena.Floor->SpriteSource->GetTexture(), &Art::Library::Get().ThemeSprites[0]->GetTexture());
+}
+
+TEST_F(SkinsPageScenarioTest, TheSelectButtonStaysHiddenAndConfirmingSavesAndCloses) {
+  OpenSkins();
+  EXPECT_FALSE(Object("Canvas/SkinsPage/SelectButton").ActiveSelf()) << "a tap on a card already saves";
+  Click("Canvas/SkinsPage/TabStripes");
+  TapCell(2);
+  Settings::Write(PlayerPrefsKeys::SkinId, 5);
+  Page().ConfirmSelection();
+  EXPECT_EQ(72, Settings::Read(PlayerPrefsKeys::SkinId)) << "the skin shown is saved";
+  EXPECT_EQ(GameState::Menu, State());
+  EXPECT_FALSE(Page().Showing());
+  EXPECT_FALSE(Object("Canvas/SkinsPage/SelectButton").ActiveSelf());
 }
 
 TEST_F(SkinsPageScenarioTest, BotsTakeTheirFlagChanceFromTheSkinPage) {

@@ -11,6 +11,8 @@
 #include "UI/ThemeSelectionScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureSampling.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace {
@@ -296,6 +298,47 @@ TEST_P(ThemesPageLayoutTest, TurningTheScreenLaysThePageOutAgain) {
     EXPECT_LE(window.High.x, grid.Low.x + 0.5f);
   }
   EXPECT_TRUE(Inside(grid, {{0, 0}, {static_cast<float>(device.height), static_cast<float>(device.width)}}));
+}
+
+TEST_P(ThemesPageLayoutTest, ThePictureShowsAroundTheWindowAndTheRoundedCornersTakeItsColours) {
+  OpenThemes();
+  const auto& screen = *Object(Page).GetComponent<ThemeSelectionScreen>();
+  ASSERT_NE(screen.pageBackground, nullptr);
+  const Engine::Texture& picture = *screen.pageBackground;
+  const float width = static_cast<float>(GetParam().width);
+  const float height = static_cast<float>(GetParam().height);
+  // Each piece shows the part of the picture stretched over the screen that lies under it.
+  float covered = 0.0f;
+  for (const char* mask : {"MaskTop", "MaskBottom", "MaskLeft", "MaskRight"}) {
+    SCOPED_TRACE(mask);
+    const std::string path = std::string(Page) + "/" + mask;
+    EXPECT_FLOAT_EQ(Object(path).GetComponent<Engine::Image>()->Tint.a, 0.0f) << "the piece's own colour is cleared";
+    if (!Object(path + "/Background").ActiveSelf()) continue;
+    const Box shown = BoxOf(path + "/Background");
+    covered += (shown.High.x - shown.Low.x) * (shown.High.y - shown.Low.y);
+    const Engine::Rect texels = Object(path + "/Background").GetComponent<Engine::Image>()->SpriteSource->TextureRect();
+    EXPECT_NEAR(texels.x, shown.Low.x / width * static_cast<float>(picture.Width()), 0.5f);
+    EXPECT_NEAR(texels.y, (height - shown.High.y) / height * static_cast<float>(picture.Height()), 0.5f);
+    EXPECT_NEAR(texels.width, (shown.High.x - shown.Low.x) / width * static_cast<float>(picture.Width()), 0.5f);
+  }
+  const Box window = BoxOf(std::string(Page) + "/PreviewWindow");
+  covered += (window.High.x - window.Low.x) * (window.High.y - window.Low.y);
+  EXPECT_NEAR(covered, width * height, width + height) << "the pictures and the window fill the screen";
+
+  // The window's frame and the buttons' corners take the picture's colour behind their centres.
+  const auto colourBehind = [&](const std::string& path) {
+    const Box box = BoxOf(path);
+    return Engine::SampleBilinear(picture, {(box.Low.x + box.High.x) / 2.0f / width, 1.0f - (box.Low.y + box.High.y) / 2.0f / height});
+  };
+  for (const std::string& path : {std::string(Page) + "/WindowFrame", std::string(Grid) + "/Theme1/Corners", std::string(Grid) + "/Theme8/Corners"}) {
+    SCOPED_TRACE(path);
+    const Engine::Color tint = Object(path).GetComponent<Engine::Image>()->Tint;
+    const Engine::Color expected = colourBehind(path);
+    EXPECT_NEAR(tint.r, expected.r, 0.01f);
+    EXPECT_NEAR(tint.g, expected.g, 0.01f);
+    EXPECT_NEAR(tint.b, expected.b, 0.01f);
+    EXPECT_FLOAT_EQ(tint.a, 1.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ThemesPageLayoutTest, ::testing::ValuesIn(Screens),
