@@ -3,6 +3,7 @@
 #include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
+#include "Scenes/NoInternetPanelBuilder.h"
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
 #include "Scenes/ThemesPageBuilder.h"
@@ -33,6 +34,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const SkinsPageBuilder skinsPage = SkinsPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), *built.Arena.Director, send);
   const ThemesPageBuilder themesPage =
       ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
+  built.NoInternet = BuildNoInternetPanel(scene, &built.Interface.Canvas->GetGameObject());
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->skinsPanel = skinsPage.Panel;
   flow->skinSelection = skinsPage.Screen;
