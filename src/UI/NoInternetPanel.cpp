@@ -7,6 +7,7 @@
 #include "Services/FirebaseService.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,7 +75,9 @@ void NoInternetPanel::TakeProbeResult() {
   const std::optional<bool> online = watcher->TakeProbeResult();
   if (!online) return;
   failures = *online ? 0 : std::min(failures + 1, FailuresBeforeOffline);
-  nextCheckAt = Time::UnscaledTime() + (opened ? OpenCheckInterval : checkInterval);
+  // A failure that takes the panel up already counts as open: the next probe is the quick one.
+  const bool open = opened || failures >= FailuresBeforeOffline;
+  nextCheckAt = Time::UnscaledTime() + (open ? OpenCheckInterval : checkInterval);
   checking = false;
 }
 
@@ -84,12 +87,14 @@ void NoInternetPanel::Open() {
   GetGameObject().SetAsLastSibling();
   Show(true);
   HoldGame();
+  Engine::Log::Info("[NoInternet] Offline: the game waits behind the panel");
   FirebaseService::LogEvent("no_internet", {FirebaseService::Text("action", "popup_shown"),
                                             FirebaseService::Text("screen", Services::AnalyticsTracker::CurrentScreen())});
 }
 
 void NoInternetPanel::Close() {
   opened = isOpen = false;
+  Engine::Log::Info("[NoInternet] Back online");
   Show(false);
   ReleaseGame();
 }
