@@ -13,6 +13,7 @@ trap 'stop_check; stop_session' EXIT
 
 # Serves 204 with no content to HEAD and GET on PORT (0: any free port, written to the port file).
 start_check() {
+  rm -f "$2/check.port"
   python3 - "$1" "$2/check.port" <<'PY' >>"$2/check.log" 2>&1 &
 import http.server, sys
 class Check(http.server.BaseHTTPRequestHandler):
@@ -32,7 +33,6 @@ PY
   echo "the check server did not start"; exit 1
 }
 
-rm -f "$2/check.port"
 start_check 0 "$2"
 port=$(cat "$2/check.port")
 CONNECTIVITY_CHECK="http://127.0.0.1:$port/generate_204" \
@@ -91,5 +91,5 @@ score=$("$convert" "$work/resumed.png" -crop 420x50+20+14 +repage -colorspace HS
 echo "resumed: pixels changed in 0.5 s: $moving, score label bright share $score"
 more_than "$moving" 1000 || { echo "the match did not go on"; exit 1; }
 more_than "$score" 0.02 || { echo "the HUD is gone: the match did not go on"; exit 1; }
-grep -q 'match_end\|\[Flow\] Player died' "$log" && { echo "the match ended"; exit 1; }
+[ "$(grep -c '\[NoInternet\] Offline' "$log")" = 1 ] || { echo "the panel opened again after the retry"; exit 1; }
 echo "no-internet panel: shown, held the match, and let it go on after the retry"
