@@ -28,7 +28,7 @@ struct FakeDevice : Platform::DeviceBridge {
 };
 
 // The panel on the ads rig's bare scene, watching a local connectivity check through the real
-// watcher. `Until` runs frames of `step` seconds of engine time while the watcher's threads answer.
+// watcher. `Until` runs frames of `step` seconds of engine time, waiting for each probe's answer.
 class NoInternetPanelTest : public RemoteConfigFixture {
  protected:
   NoInternetPanelTest() {
@@ -52,6 +52,8 @@ class NoInternetPanelTest : public RemoteConfigFixture {
   bool Until(const std::function<bool()>& done, double step = 0.1) {
     const auto limit = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < limit) {
+      // Engine time stands while a probe is out, so timings do not depend on the machine's load.
+      while (panel && panel->watcher->Probing() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
       rig->Frame(step);
       if (done()) return true;
       std::this_thread::sleep_for(1ms);
@@ -83,8 +85,7 @@ TEST_F(NoInternetPanelTest, TwoFailedProbesOpenItAndTheFirstSuccessGivesTheGameB
   const float firstFailureAt = Time::UnscaledTime();
 
   ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }, 0.02));
-  // The answers take a few frames of real time to come back.
-  EXPECT_NEAR(5.0f, Time::UnscaledTime() - firstFailureAt, 0.6f);
+  EXPECT_NEAR(5.0f, Time::UnscaledTime() - firstFailureAt, 0.05f);
   EXPECT_EQ(0.0f, Time::TimeScale());
   EXPECT_TRUE(Engine::Audio::IsPaused());
   EXPECT_EQ(1, PopupsShown());
@@ -92,8 +93,8 @@ TEST_F(NoInternetPanelTest, TwoFailedProbesOpenItAndTheFirstSuccessGivesTheGameB
   // While open the check is asked every 1.5 s; the first 204 closes the panel.
   server.Status = 204;
   const float backAt = Time::UnscaledTime();
-  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }));
-  EXPECT_LE(Time::UnscaledTime() - backAt, 1.5f + 0.25f);
+  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }, 0.02));
+  EXPECT_LE(Time::UnscaledTime() - backAt, 1.5f + 0.05f);
   EXPECT_EQ(0, panel->Failures());
   EXPECT_EQ(0.5f, Time::TimeScale());
   EXPECT_FALSE(Engine::Audio::IsPaused());
