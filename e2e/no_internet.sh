@@ -43,6 +43,19 @@ log=$work/game.log
 brightness() { "$convert" "$work/$1.png" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:; }
 changed() { /usr/bin/compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+# Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
+white_share() {
+  "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% -format "%[fx:mean]" info:
+}
+# Waits up to TENTHS tenths of a second for a line of the game's log matching PATTERN.
+wait_for_log() {
+  for _ in $(seq "$2"); do
+    sleep 0.1
+    alive
+    grep -q "$1" "$log" && return 0
+  done
+  return 1
+}
 
 # PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units.
 DISPLAY=$display xdotool mousemove 640 468 click 1
@@ -53,19 +66,13 @@ before=$(brightness playing 1280x720+0+0)
 
 # Off goes the check: two failed probes (5 s apart) and the panel is up.
 stop_check
-opened=0
-for _ in $(seq 150); do
-  sleep 0.1
-  alive
-  grep -q '\[NoInternet\] Offline' "$log" && { opened=1; break; }
-done
-[ "$opened" = 1 ] || { echo "the panel never opened"; cat "$log"; exit 1; }
+wait_for_log '\[NoInternet\] Offline' 150 || { echo "the panel never opened"; cat "$log"; exit 1; }
 sleep 0.3
 shot panel
 sleep 1
 shot panel_later
 covered=$(brightness panel 1280x720+0+0)
-title=$("$convert" "$work/panel.png" -crop 480x70+400+220 +repage -colorspace HSL -channel B -separate -threshold 85% -format "%[fx:mean]" info:)
+title=$(white_share panel 480x70+400+220)
 frozen=$(changed panel panel_later)
 echo "panel: screen brightness $covered (playing $before), title bright share $title, pixels changed in 1 s: $frozen"
 more_than "$before" "$covered" || { echo "the panel does not cover the screen"; exit 1; }
@@ -75,19 +82,13 @@ more_than "$title" 0.02 || { echo "no title on the panel"; exit 1; }
 # The check answers again; RETRY (70 units below the centre) probes at once.
 start_check "$port" "$2"
 DISPLAY=$display xdotool mousemove 640 444 click 1
-closed=0
-for _ in $(seq 40); do
-  sleep 0.1
-  alive
-  grep -q '\[NoInternet\] Back online' "$log" && { closed=1; break; }
-done
-[ "$closed" = 1 ] || { echo "the panel did not close after the retry"; cat "$log"; exit 1; }
+wait_for_log '\[NoInternet\] Back online' 40 || { echo "the panel did not close after the retry"; cat "$log"; exit 1; }
 sleep 0.5
 shot resumed
 sleep 0.5
 shot resumed_later
 moving=$(changed resumed resumed_later)
-score=$("$convert" "$work/resumed.png" -crop 420x50+20+14 +repage -colorspace HSL -channel B -separate -threshold 85% -format "%[fx:mean]" info:)
+score=$(white_share resumed 420x50+20+14)
 echo "resumed: pixels changed in 0.5 s: $moving, score label bright share $score"
 more_than "$moving" 1000 || { echo "the match did not go on"; exit 1; }
 more_than "$score" 0.02 || { echo "the HUD is gone: the match did not go on"; exit 1; }

@@ -8,18 +8,15 @@
 
 #include "GameSceneFixture.h"
 #include "UI/NoInternetPanel.h"
-#include "platform/device/DeviceBridge.h"
 #include "platform/http/ConnectivityWatcher.h"
 #include "tests/support/CheckServer.h"
+#include "tests/support/FakeDevice.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct FakeDevice : Platform::DeviceBridge {
-  bool IsInternetReachable() const override { return reachable.load(); }
-  std::atomic<bool> reachable{true};
-};
+using Testing::FakeDevice;
 
 // The whole game scene with its no-internet panel watching a local connectivity check.
 class NoInternetPanelScenarioTest : public GameSceneFixture {

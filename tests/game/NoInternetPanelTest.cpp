@@ -12,20 +12,17 @@
 #include "RemoteConfigFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
-#include "platform/device/DeviceBridge.h"
 #include "platform/http/ConnectivityWatcher.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CheckServer.h"
+#include "tests/support/FakeDevice.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Engine::Time;
 
-struct FakeDevice : Platform::DeviceBridge {
-  bool IsInternetReachable() const override { return reachable.load(); }
-  std::atomic<bool> reachable{true};
-};
+using Testing::FakeDevice;
 
 // The panel on the ads rig's bare scene, watching a local connectivity check through the real
 // watcher. `Until` runs frames of `step` seconds of engine time, waiting for each probe's answer.

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/device/DeviceBridge.h"
 #include "tests/support/CheckServer.h"
+#include "tests/support/FakeDevice.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ using Platform::ConnectivityWatcher;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct FakeDevice : Platform::DeviceBridge {
-  bool IsInternetReachable() const override { return reachable.load(); }
-  std::atomic<bool> reachable{true};
-};
+using Testing::FakeDevice;
 
 // A TCP port on 127.0.0.1 that accepts one connection and then plays a broken server: `reply` is
 // written once and, when `endless`, repeated until the client hangs up; an empty reply never says
