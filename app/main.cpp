@@ -31,6 +31,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/openal/OpenAlOutput.h"
 #include "platform/device/DeviceBridge.h"
+#include "platform/http/ConnectivityWatcher.h"
+#include "UI/NoInternetPanel.h"
 #include "platform/services/DesktopServiceSdk.h"
 #include "platform/services/EventListing.h"
 #include "engine/backend/sdl/FontMetrics.h"
@@ -58,6 +60,7 @@ struct Options {
   std::string screenshot;
   int frames = 120;
   bool offline = false;
+  std::string connectivityCheck = Platform::ConnectivityWatcher::DefaultCheckUrl;
   std::string safeArea;
   float dpi = 0.0f;
   std::string exportAudio;
@@ -161,6 +164,10 @@ int RunWindow(const Options& options, int width, int height) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
+      if (options.screenshot.empty()) {
+        const std::string url = options.connectivityCheck == "off" ? "" : options.connectivityCheck;
+        game.NoInternet->watcher = std::make_shared<Platform::ConnectivityWatcher>(device, url);
+      }
       game.Flow->Quit = [&quit] { quit = true; };
       services = std::make_unique<PlatformServices>(scene, options.platform);
     };
@@ -211,6 +218,10 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen")->group(window);
   app.add_option("--data-dir", options.dataDir, "Folder for settings and other saved data")->type_name("DIR")->group(window);
   app.add_flag("--offline", options.offline, "Behave as if the internet could not be reached")->group(window);
+  app.add_option("--connectivity-check", options.connectivityCheck,
+                 "Address probed with HEAD every 5 s, online when it answers 204 (default: Android's check); off: the device's network alone")
+      ->type_name("URL|off")
+      ->group(window);
   app.add_option("--renderer", options.renderer, "auto (software when OpenGL is a software rasteriser), software or opengl")
       ->type_name("NAME")
       ->check(CLI::IsMember({"auto", "software", "opengl"}))

@@ -2,7 +2,9 @@
 // brains and behaviours, feeding, collisions and deaths, the living arena, and the pellet field's
 // drawing) over the full field of pellets — the menu arena alone, and an online match with the
 // HUD, and that match again with the adverts running (the bottom banner showing, the ads manager
-// draining its queue and the ad network's stage drawn every frame). Reports the median frame time and the heap allocations per frame once the pools have grown.
+// draining its queue and the ad network's stage drawn every frame), and once more with the
+// connectivity watcher running (the device's network read every half second and a HEAD probe of a
+// local check every 5 s, on the watcher's threads). Reports the median frame time and the heap allocations per frame once the pools have grown.
 // Bots that die are replaced between measured frames, so the crowd stays the same size; those
 // spawns are neither timed nor counted. The menu arena also runs crowds of 240 and 480 bots, past
 // the game's limit of 120, to show how the frame scales.
@@ -31,7 +33,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "UI/NoInternetPanel.h"
+#include "platform/device/DeviceBridge.h"
+#include "platform/http/ConnectivityWatcher.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CheckServer.h"
 
 namespace {
 
@@ -100,6 +106,7 @@ class MatchWithHud {
   void Frame() { runtime->Frame(); }
 
  protected:
+  void Watch(std::shared_ptr<Platform::ConnectivityWatcher> watcher) { game.NoInternet->watcher = std::move(watcher); }
   // Adverts that answer at once and need no consent; the offers and the interstitial are kept
   // from interrupting the match, so that every measured frame is a match frame with a banner.
   void StartAds() {
@@ -129,6 +136,18 @@ class MatchWithHud {
 class MatchWithHudAndAds : public MatchWithHud {
  public:
   explicit MatchWithHudAndAds(int bots) : MatchWithHud(bots, true) {}
+};
+
+// The match with the no-internet panel watching a local check that answers 204: the panel stays
+// closed, the probes come and go.
+class MatchWithHudAndWatcher : public MatchWithHud {
+ public:
+  explicit MatchWithHudAndWatcher(int bots) : MatchWithHud(bots) {
+    Watch(std::make_shared<Platform::ConnectivityWatcher>(std::make_shared<Platform::DesktopDeviceBridge>(), server.Address("/check")));
+  }
+
+ private:
+  Testing::CheckServer server;
 };
 
 template <typename Arena>
@@ -170,10 +189,12 @@ void MeasureFrames(benchmark::State& state) {
 void ArenaFrame(benchmark::State& state) { MeasureFrames<MenuArena>(state); }
 void ArenaFrameWithHud(benchmark::State& state) { MeasureFrames<MatchWithHud>(state); }
 void ArenaFrameWithHudAndAds(benchmark::State& state) { MeasureFrames<MatchWithHudAndAds>(state); }
+void ArenaFrameWithHudAndWatcher(benchmark::State& state) { MeasureFrames<MatchWithHudAndWatcher>(state); }
 
 BENCHMARK(ArenaFrame)->Arg(74)->Arg(120)->Arg(240)->Arg(480)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFrameWithHud)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArenaFrameWithHudAndAds)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArenaFrameWithHudAndWatcher)->Arg(74)->Arg(120)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 # both when the script exits.
 #   start_game WORK_DIR GLIMBIO [game flags...]   then $display, $game, alive, shot NAME
 # SCREEN (default 1280x720) is the X screen's size, GAME_SIZE (default 1280x720; empty: no --size)
-# the game's window.
+# the game's window. CONNECTIVITY_CHECK (default off: the machine's network alone, as a test
+# machine may have no internet) is the game's --connectivity-check.
 # Debian's ImageMagick, by full path: a tool of the same name earlier on PATH may be something else.
 convert=/usr/bin/convert
 game=
@@ -32,7 +33,7 @@ start_game() {
   local size=()
   [ -n "${GAME_SIZE-1280x720}" ] && size=(--size "${GAME_SIZE-1280x720}")
   DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
-    "$glimbio" "${size[@]}" --seed 7 --data-dir "$work/data" "$@" >>"$work/game.log" 2>&1 &
+    "$glimbio" "${size[@]}" --seed 7 --data-dir "$work/data" --connectivity-check "${CONNECTIVITY_CHECK:-off}" "$@" >>"$work/game.log" 2>&1 &
   game=$!
   sleep "${START_WAIT:-4}"  # the loading screen shows for at least 1.2 s before the menu
   alive

@@ -33,7 +33,9 @@ int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancel && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
-HttpClient::Response Perform(const std::string& url, const std::string* postBody, const std::string& contentType,
+enum class Method { Get, Head, Post };
+
+HttpClient::Response Perform(Method method, const std::string& url, const std::string* postBody, const std::string& contentType,
                              std::chrono::milliseconds timeout, const std::atomic<bool>* cancel) {
   InitialiseOnce();
   HttpClient::Response response;
@@ -48,7 +50,7 @@ HttpClient::Response Perform(const std::string& url, const std::string* postBody
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, HttpClient::MaxRedirects);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: safe on worker threads
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
@@ -59,7 +61,8 @@ HttpClient::Response Perform(const std::string& url, const std::string* postBody
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
   }
-  if (postBody) {
+  if (method == Method::Head) curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  if (method == Method::Post) {
     headers.reset(curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str()));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->data());
@@ -82,12 +85,17 @@ HttpClient::Response Perform(const std::string& url, const std::string* postBody
 
 HttpClient::Response HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout,
                                      const std::atomic<bool>* cancel) {
-  return Perform(url, nullptr, {}, timeout, cancel);
+  return Perform(Method::Get, url, nullptr, {}, timeout, cancel);
+}
+
+HttpClient::Response HttpClient::Head(const std::string& url, std::chrono::milliseconds timeout,
+                                      const std::atomic<bool>* cancel) {
+  return Perform(Method::Head, url, nullptr, {}, timeout, cancel);
 }
 
 HttpClient::Response HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
                                       std::chrono::milliseconds timeout, const std::atomic<bool>* cancel) {
-  return Perform(url, &body, contentType, timeout, cancel);
+  return Perform(Method::Post, url, &body, contentType, timeout, cancel);
 }
 
 }  // namespace Platform

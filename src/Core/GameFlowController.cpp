@@ -19,6 +19,7 @@
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/LeaderboardPanel.h"
 #include "UI/MessageToast.h"
+#include "UI/NoInternetPanel.h"
 #include "UI/PreparingArenaOverlay.h"
 #include "UI/SettingsScreen.h"
 #include "UI/SkinSelectionScreen.h"
@@ -74,7 +75,9 @@ void Fade(Engine::CanvasGroup* group, bool visible) {
 // The notification permission is asked a moment after the main scene starts, if the menu shows.
 Engine::Routine AskPushPermissionSoon(std::weak_ptr<const bool> alive) {
   co_await Engine::WaitRealSeconds(1.0);
-  if (!alive.expired() && GameFlowController::State() == GameState::Menu) Services::FirebaseService::RequestPushPermissionOnce();
+  if (!alive.expired() && GameFlowController::State() == GameState::Menu && !UI::NoInternetPanel::IsOpen()) {
+    Services::FirebaseService::RequestPushPermissionOnce();
+  }
 }
 
 }  // namespace
@@ -99,6 +102,7 @@ void GameFlowController::ResetSession() {
   Gameplay::ArenaTuning::ResetForTests();
   Utilities::RenderQuality::ResetStatics();
   UI::ThemeSelectionScreen::ResetStatics();
+  UI::NoInternetPanel::ResetStatics();
 }
 
 void GameFlowController::Awake() {
@@ -338,7 +342,7 @@ void GameFlowController::Update() {
     quitCountdown -= Time::DeltaTime();
     if (quitCountdown <= 0.0f && Quit) Quit();
   }
-  if (Engine::Input::BackPressed()) HandleBackKey();
+  if (Engine::Input::BackPressed() && !UI::NoInternetPanel::IsOpen()) HandleBackKey();
   FadePanels();
 
   if (State() == GameState::Dead && previousState != GameState::Dead) OnPlayerDied();

@@ -57,8 +57,8 @@ class GameFlowController : public Engine::Component {
   static void OnPlayerScore(int score);
   static void OnPlayerDeath(int score);
   // Back to the start-up values of a game session (a new session, and tests): the session's state
-  // and scores, snake ids, the view box, the tuning switches (read again on next use) and the
-  // quality switch.
+  // and scores, snake ids, the view box, the tuning switches (read again on next use), the
+  // quality switch and the no-internet panel's open flag.
   static void ResetSession();
 
   // Set in the scene; every page but the menu and the HUD may be missing.

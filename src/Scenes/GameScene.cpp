@@ -4,6 +4,7 @@
 #include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
+#include "Scenes/NoInternetPanelBuilder.h"
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
 #include "Scenes/ThemesPageBuilder.h"
@@ -41,6 +42,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const ThemesPageBuilder themesPage =
       ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
   skinsPage.Screen->themeScreen = themesPage.Screen;
+  built.NoInternet = BuildNoInternetPanel(scene, &built.Interface.Canvas->GetGameObject());
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->skinsPanel = skinsPage.Panel;
   flow->skinSelection = skinsPage.Screen;

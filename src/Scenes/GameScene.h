@@ -17,6 +17,10 @@ namespace Audio {
 class GameAudio;
 }
 
+namespace UI {
+class NoInternetPanel;
+}
+
 namespace Scenes {
 
 // The playable main scene: the arena, its interface and the flow controller wired to both.
@@ -25,6 +29,7 @@ struct GameScene {
   InterfaceBuilder Interface;
   Core::GameFlowController* Flow = nullptr;
   Audio::GameAudio* Audio = nullptr;
+  UI::NoInternetPanel* NoInternet = nullptr;  // checks nothing until it is given a watcher
 
   static GameScene Build(Engine::Scene& scene);
 };
