@@ -27,6 +27,7 @@ struct Icons {
   const Engine::Sprite* ArrowLeft = nullptr;
   const Engine::Sprite* ArrowRight = nullptr;
   const Engine::Sprite* Check = nullptr;
+  const Engine::Sprite* Rate = nullptr;
 
   // Every icon, in the order above.
   std::vector<const Engine::Sprite*> All() const;

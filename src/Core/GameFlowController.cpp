@@ -20,6 +20,7 @@
 #include "UI/LeaderboardPanel.h"
 #include "UI/MessageToast.h"
 #include "UI/PreparingArenaOverlay.h"
+#include "UI/RateUsPanel.h"
 #include "UI/SettingsScreen.h"
 #include "UI/SkinSelectionScreen.h"
 #include "UI/ThemeSelectionScreen.h"
@@ -228,6 +229,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = false;
   } else if (command == "OpenThemes" || command == "CloseThemes") {
     ThemesCommand(command == "OpenThemes");
+  } else if (command == "RateApp") {
+    if (State() == GameState::Menu && rateUs) rateUs->ShowNow();
   } else {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
   }
@@ -393,6 +396,10 @@ void GameFlowController::HandleBackKey() {
     return;
   }
   if (State() != GameState::Menu) return;
+  if (rateUs && rateUs->IsOpen()) {
+    rateUs->Later();
+    return;
+  }
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     Services::FirebaseService::LogAdOffer(bigSnakeOffer->placement, "declined");
     bigSnakeOffer->Hide();
@@ -464,14 +471,17 @@ void GameFlowController::EndMatch() {
 }
 
 void GameFlowController::OnMatchEnded() {
-  Services::FirebaseService::RequestPushPermissionOnce();
+  const bool askedForPermission = Services::FirebaseService::RequestPushPermissionOnce();
   if (lostConnection) {
     lostConnection = false;
     Toast(NoInternetMessage);
     return;
   }
-  if (interstitialSchedule->IsDue() && Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowInterstitial("match_end"))
+  if (interstitialSchedule->IsDue() && Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowInterstitial("match_end")) {
     interstitialSchedule->MarkShown();
+    return;
+  }
+  if (!askedForPermission && rateUs) rateUs->TryShow();
 }
 
 void GameFlowController::WatchConnection() {

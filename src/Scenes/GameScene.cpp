@@ -3,10 +3,12 @@
 #include "Audio/GeneratedClips.h"
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
+#include "Scenes/RateUsPopupBuilder.h"
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
 #include "Scenes/ThemesPageBuilder.h"
 #include "UI/OrientationController.h"
+#include "UI/PopupFit.h"
 #include "UI/SafeColumnFit.h"
 #include "Utilities/RenderQuality.h"
 #include "engine/render/Camera.h"
@@ -49,6 +51,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->scoreLabel = built.Interface.ScoreLabel;
   flow->finalScoreLabel = built.Interface.LastScoreLabel;
   flow->messageToast = built.Interface.Toast;
+  flow->rateUs = BuildRateUsPopup(scene, built.Interface.Canvas->GetGameObject(), built.Interface.Toast);
   flow->joystickControls = built.Interface.JoystickControls;
   flow->swipeControls = built.Interface.SwipeControls;
   flow->swipeSteering = built.Interface.SwipeSteering;
@@ -57,6 +60,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   built.Flow = flow;
   built.Audio = Audio::GeneratedClips::Install(scene, built.Arena.Director->Arena);
   UI::SafeColumnFit::Install(scene, [flow] { flow->PlaceBestScoreLabel(); });
+  UI::PopupFit::AddToPopups(scene);
   return built;
 }
 
