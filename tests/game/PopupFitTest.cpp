@@ -6,6 +6,7 @@
 
 #include "AdsRig.h"
 #include "GameSceneFixture.h"
+#include "RemoteConfigFixture.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/PopupFit.h"
 #include "UI/RateUsPanel.h"
@@ -29,12 +30,16 @@ Bounds BoundsOf(const Engine::RectTransform& rect) {
 
 class PopupFitTest : public GameSceneFixture {
  protected:
+  PopupFitTest() { Services::FirebaseService::SetRemoteSource(remote); }
+
   // The rate-us card of 470 x 360 canvas units, open.
   void OpenRateUs() {
     flow->rateUs->ShowNow();
     Frames(1);
   }
   float RootScale(const std::string& popup) const { return Object(popup).GetTransform().LocalScale().x; }
+
+  std::shared_ptr<FakeRemoteSource> remote = std::make_shared<FakeRemoteSource>();
 };
 
 // The card sits in the middle of the safe area less 14 units, above the bottom banner's room, as
@@ -61,6 +66,8 @@ TEST_F(PopupFitTest, TheCardFillsTheFreePartOfEachScreen) {
       // The bottom banner takes 41.7 units.
       {"landscape with the bottom banner", 1280, 720, {}, true, 1.17f, {0, 20.83f}},
   };
+  // Here the popup never carries the square banner, so it keeps clear of the bottom one.
+  remote->Set("popup_square_banner", R"({"rate_us": false})");
   OpenRateUs();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,8 @@
 #include "Services/AppLinks.h"
 #include "UI/ArrowGraphic.h"
 #include "UI/ButtonPulse.h"
+#include "UI/ContinueOfferPanel.h"
+#include "UI/LeaderboardPanel.h"
 #include "UI/MessageToast.h"
 #include "UI/PopupMotivation.h"
 #include "UI/PulseAnimation.h"
@@ -200,7 +202,7 @@ TEST_F(PopupWidgetsTest, AnOpenPopupAnimatesWithoutAllocatingPerFrame) {
   director->leaderboard->GetGameObject().SetActive(false);
   director->leaderboard = nullptr;
   flow->rateUs->ShowNow();
-  Seconds(1.0f);
+  Seconds(1.5f);  // past the line's pop and the start-up's one-off permission check
   Engine::UiDrawList drawn;
   drawn.Build(runtime->GetScene());
   const Testing::AllocationCounter counter;

@@ -40,6 +40,7 @@ class RateUsPanelTest : public GameSceneFixture {
     director->Arena.Player->IsDead = true;
     for (int i = 0; i < 200 && State() != GameState::Menu; ++i) Frames(1);
     ASSERT_EQ(State(), GameState::Menu);
+    Seconds(0.5f);  // the menu fades in
   }
 
   std::vector<std::string> PromptActions() const {
@@ -99,10 +100,11 @@ TEST_F(RateUsPanelTest, LaterMovesTheNextPromptByTheRepeatCount) {
     int games;
     int nextAt;
   };
-  // The defaults give 4 + 10; a zero repeat keeps 10; a whole game count saturates.
-  for (const Case c : {Case{nullptr, 4, 14}, Case{"1,3,25", 4, 29}, Case{"1,3,0", 4, 14}, Case{nullptr, INT_MAX, INT_MAX}}) {
+  // The defaults give 4 + 10; a zero repeat keeps 10; the count stops at the largest integer.
+  for (const Case c : {Case{nullptr, 4, 14}, Case{"1,3,25", 4, 29}, Case{"1,3,0", 4, 14}, Case{nullptr, INT_MAX - 5, INT_MAX}}) {
     remote->Clear();
     if (c.remote) remote->Set("rate_us", c.remote);
+    PlayerPrefs::DeleteKey("rate_us_next_at");
     Played(c.games);
     ASSERT_TRUE(Panel().TryShow());
     Click("Canvas/RateUsPopup/LaterButton");
