@@ -204,21 +204,8 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
 }
 
 UI::ContinueOfferPanel* BuildOfferPopup(Engine::Scene& scene, GameObject* root, const char* name, const Command& send) {
-  GameObject* popup = scene.CreateObject(name, root);
-  Stretch(popup);
-  auto* group = popup->AddComponent<Engine::CanvasGroup>();
-
-  GameObject* dim = scene.CreateObject("Dim", popup);
-  Stretch(dim);
-  auto* dimImage = dim->AddComponent<Engine::Image>();
-  dimImage->SpriteSource = Art::BasicShapes::Get().White;
-  dimImage->Tint = {0.03f, 0.02f, 0.08f, 0.6f};
-
-  GameObject* card = scene.CreateObject("Card", popup);
-  Rect(card, {0.5f, 0.5f}, {0, -5}, {470, 380});
-  auto* cardImage = card->AddComponent<Engine::Image>();
-  cardImage->SpriteSource = Art::BasicShapes::Get().White;
-  cardImage->Tint = {0, 0, 0, 0.5f};
+  Engine::CanvasGroup* group = PopupPage(scene, root, name, {0, -5}, {470, 380});
+  GameObject* popup = &group->GetGameObject();
 
   GameObject* title = scene.CreateObject("Title", popup);
   Rect(title, {0.5f, 0.5f}, {0, 130}, {460, 60});

@@ -1,6 +1,5 @@
 #include "Scenes/RateUsPopupBuilder.h"
 
-#include "Art/BasicShapes.h"
 #include "Art/IconArt.h"
 #include "Scenes/UiParts.h"
 #include "UI/ArrowGraphic.h"
@@ -22,23 +21,10 @@ using Engine::GameObject;
 using namespace UiParts;
 
 UI::RateUsPanel* BuildRateUsPopup(Engine::Scene& scene, GameObject& root, UI::MessageToast* toast) {
-  GameObject* popup = scene.CreateObject("RateUsPopup", &root);
+  Engine::CanvasGroup* group = PopupPage(scene, &root, "RateUsPopup", {0, 0}, {470, 360});
+  GameObject* popup = &group->GetGameObject();
   if (GameObject* toastArea = root.FindChild("ToastArea")) popup->SetSiblingIndex(toastArea->SiblingIndex());
-  Stretch(popup);
-  auto* group = popup->AddComponent<Engine::CanvasGroup>();
   const Command none;
-
-  GameObject* dim = scene.CreateObject("Dim", popup);
-  Stretch(dim);
-  auto* dimImage = dim->AddComponent<Engine::Image>();
-  dimImage->SpriteSource = Art::BasicShapes::Get().White;
-  dimImage->Tint = {0.03f, 0.02f, 0.08f, 0.6f};
-
-  GameObject* card = scene.CreateObject("Card", popup);
-  Rect(card, {0.5f, 0.5f}, {0, 0}, {470, 360});
-  auto* cardImage = card->AddComponent<Engine::Image>();
-  cardImage->SpriteSource = Art::BasicShapes::Get().White;
-  cardImage->Tint = {0, 0, 0, 0.5f};
 
   GameObject* title = scene.CreateObject("Title", popup);
   Rect(title, {0.5f, 0.5f}, {0, 130}, {440, 56});

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/render/Sprite.h"
+
 namespace UI {
 
 // A fingerprint of the layout facts a fitter depends on (FNV-1a over their bytes): a fitter
@@ -18,6 +20,12 @@ struct LayoutHash {
   void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
   void Add(int i) { Add(static_cast<std::uint32_t>(i)); }
   void Add(bool b) { Add(b ? 1u : 0u); }
+  void Add(const Engine::Rect& r) {
+    Add(r.x);
+    Add(r.y);
+    Add(r.width);
+    Add(r.height);
+  }
   // Never 0, so that 0 can stand for "not fitted yet".
   int Signature() const { return static_cast<int>(value | 1u); }
 };

@@ -85,10 +85,7 @@ int PopupFit::Signature() const {
   const Engine::Rect safe = OrientationController::SafeArea();
   hash.Add(screen.Width);
   hash.Add(screen.Height);
-  hash.Add(safe.x);
-  hash.Add(safe.y);
-  hash.Add(safe.width);
-  hash.Add(safe.height);
+  hash.Add(safe);
   hash.Add(OrientationController::BannerSpaceNeeded());
   hash.Add(UsesSquareBanner());
   hash.Add(SquareBannerBeside());

@@ -76,10 +76,7 @@ void RateUsPanel::Hide() {
 
 void RateUsPanel::Rate() {
   if (!isOpen) return;
-  LogPrompt("rate");
-  Settings::Write(PlayerPrefsKeys::RateUsDone, 1);
-  Engine::PlayerPrefs::Save();
-  Hide();
+  AnswerForGood("rate");
   OpenStorePage();
 }
 
@@ -93,8 +90,12 @@ void RateUsPanel::Later() {
 }
 
 void RateUsPanel::Never() {
-  if (!isOpen) return;
-  LogPrompt("never");
+  if (isOpen) AnswerForGood("never");
+}
+
+// The scheduled prompt never comes back; the menu's button still opens the panel.
+void RateUsPanel::AnswerForGood(const char* action) {
+  LogPrompt(action);
   Settings::Write(PlayerPrefsKeys::RateUsDone, 1);
   Engine::PlayerPrefs::Save();
   Hide();

@@ -60,6 +60,7 @@ class RateUsPanel : public Engine::Component, public PopupState {
 
  private:
   void Open();
+  void AnswerForGood(const char* action);
   void OpenStorePage();
   static void LogPrompt(const char* action);
 

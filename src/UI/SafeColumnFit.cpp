@@ -128,10 +128,7 @@ int SafeColumnFit::Signature() const {
   const Engine::Rect safe = OrientationController::SafeArea();
   hash.Add(screen.Width);
   hash.Add(screen.Height);
-  hash.Add(safe.x);
-  hash.Add(safe.y);
-  hash.Add(safe.width);
-  hash.Add(safe.height);
+  hash.Add(safe);
   hash.Add(OrientationController::IsPortraitLayout() ? 1 : 0);
   hash.Add(OrientationController::BannerSpaceNeeded() ? 1 : 0);
   std::uint32_t shown = 0;
