@@ -207,6 +207,8 @@ void GameFlowController::Toast(const std::string& text) const {
 }
 
 void GameFlowController::HandleCommand(const std::string& command) {
+  // The rate-us prompt covers the menu, but a key or a pad can still press the menu's buttons.
+  if (rateUs && rateUs->IsOpen() && State() == GameState::Menu) return;
   if (command == "CycleControls") {
     if (State() == GameState::Playing) CycleControls();
   } else if (command == "OpenSettings" || command == "CloseSettings") {

@@ -23,6 +23,8 @@ using namespace UiParts;
 UI::RateUsPanel* BuildRateUsPopup(Engine::Scene& scene, GameObject& root, UI::MessageToast* toast) {
   Engine::CanvasGroup* group = PopupPage(scene, &root, "RateUsPopup", {0, 0}, {470, 360});
   GameObject* popup = &group->GetGameObject();
+  // Nearly opaque: the menu's own buttons lie right under the card.
+  popup->FindChild("Card")->GetComponent<Engine::Image>()->Tint = {0.05f, 0.04f, 0.12f, 0.92f};
   if (GameObject* toastArea = root.FindChild("ToastArea")) popup->SetSiblingIndex(toastArea->SiblingIndex());
   const Command none;
 

@@ -152,6 +152,10 @@ TEST_F(RateUsPanelTest, TheBackKeyAnswersLaterAndTheMenuButtonWaitsForTheMenu) {
   Played(6);
   Click("Canvas/MainMenu/RateButton");
   ASSERT_TRUE(Panel().IsOpen());
+  // The menu's buttons lie under it, out of the keys' reach too.
+  flow->HandleCommand("StartMatch");
+  flow->HandleCommand("OpenSkins");
+  EXPECT_EQ(State(), GameState::Menu);
   PressBack();
   EXPECT_FALSE(Panel().IsOpen());
   EXPECT_EQ(quitRequests, 0);
