@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "UI/OrientationController.h"
+#include "platform/device/WebBrowser.h"
 
 namespace Cli {
 namespace {
@@ -79,6 +80,15 @@ CLI::Validator Unsigned64() {
             return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
           },
           "UINT64"};
+}
+
+CLI::Validator WebAddress() {
+  return {[](std::string& text) -> std::string {
+            if (Platform::IsOpenableWebAddress(text)) return {};
+            // Not echoed: the text may hold anything.
+            return "not an http:// or https:// address of at most 2048 printable characters without spaces";
+          },
+          "URL"};
 }
 
 }  // namespace Cli

@@ -29,5 +29,7 @@ CLI::Validator SafeAreaText();
 CLI::Validator RealBetween(double lowest, double highest);
 // A whole decimal number from 0 to 2^64 - 1.
 CLI::Validator Unsigned64();
+// A web page the browser may open (`Platform::IsOpenableWebAddress`).
+CLI::Validator WebAddress();
 
 }  // namespace Cli

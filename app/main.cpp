@@ -24,6 +24,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/LoadingScene.h"
+#include "Services/AppLinks.h"
 #include "Services/FirebaseService.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
@@ -33,10 +34,12 @@
 #include "platform/device/DeviceBridge.h"
 #include "platform/http/ConnectivityWatcher.h"
 #include "UI/NoInternetPanel.h"
+#include "platform/device/WebBrowser.h"
 #include "platform/services/DesktopServiceSdk.h"
 #include "platform/services/EventListing.h"
 #include "engine/backend/sdl/FontMetrics.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlUrlOpener.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -71,6 +74,8 @@ struct Options {
   bool events = false;
   std::string ads;
   std::string consent;
+  std::string storePage = Services::AppLinks::DefaultStorePage;
+  std::string privacyPage = Services::AppLinks::DefaultPrivacyPolicy;
 };
 
 double Median(std::vector<double>& values) {
@@ -252,6 +257,14 @@ int main(int argc, char** argv) {
       ->type_name("SETTINGS")
       ->group(adverts);
   app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1")->type_name("SETTINGS")->group(adverts);
+  app.add_option("--store-page", options.storePage, "The game's store page, opened in the browser by the rate-us prompt")
+      ->type_name("URL")
+      ->check(Cli::WebAddress())
+      ->group(serviceFlags);
+  app.add_option("--privacy-page", options.privacyPage, "The privacy policy, opened in the browser from the menu")
+      ->type_name("URL")
+      ->check(Cli::WebAddress())
+      ->group(serviceFlags);
   options.platform.AddFlags(app);
   app.set_version_flag("--version", "glimbio " GLIMB_VERSION);
   CLI11_PARSE(app, argc, argv);
@@ -265,6 +278,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.platform.Apply()) return 2;
+  Services::AppLinks::SetStorePage(options.storePage);
+  Services::AppLinks::SetPrivacyPolicy(options.privacyPage);
+  Services::AppLinks::InstallBrowser(std::make_shared<Platform::DesktopWebBrowser>(Engine::SdlOpenUrl));
   if (options.platform.ListReminders) return PrintPlannedReminders();
   Engine::PlayerPrefs::Open(Engine::Application::PersistentDataPath() / "settings.json");
   // An explicit size is the device for this run: its shape is the orientation the game starts in.

@@ -7,7 +7,10 @@
 #   game_services.sh GLIMBIO WORK_DIR
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
-# Android 12: no notification-permission dialog over the menu between lives.
+# Android 12: no notification-permission dialog over the menu between lives; the rate-us prompt,
+# due after three games, answered for good before the start.
+mkdir -p "$2/data"
+echo '{"rate_us_done": 1}' >"$2/data/settings.json"
 start_game "$2" "$1" --bots 0 --platform android:32 --consent required=0 --ads fill=0
 data="$work/data"
 x() { DISPLAY=$display xdotool "$@"; }

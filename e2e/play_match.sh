@@ -2,12 +2,16 @@
 # End to end: plays one match on the real glimbio in Xvfb with xdotool. Clicks PLAY on the main
 # menu, checks that the HUD (score label, minimap) replaced the menu, steers with the mouse into
 # the wall and checks that the death screen runs out into the main menu again. Escape during the
-# match is the back key, which does nothing while playing.
+# match is the back key, which does nothing while playing. Before the match, the menu's star button
+# opens the rate-us prompt and the back key closes it.
 #   play_match.sh GLIMBIO WORK_DIR
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 # A phone without the notification permission (Android 12): no permission dialog covers the menu
 # after the first match; no consent form and no adverts in the way of the clicks.
+# The rate-us prompt, due after three games of earlier runs in this folder, answered for good.
+mkdir -p "$2/data"
+echo '{"rate_us_done": 1}' >"$2/data/settings.json"
 start_game "$2" "$1" --bots 10 --platform android:32 --consent required=0 --ads fill=0
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
@@ -19,6 +23,20 @@ more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 shot menu
 title=$(white_share menu 600x120+340+60)
 echo "menu: title region bright share $title"
+
+# The star button (bottom left, beside the settings button) opens the rate-us prompt, which dims
+# the menu; Escape answers "later" and closes it, where on the bare menu it would quit.
+brightness() { "$convert" "$work/$1.png" -colorspace Gray -format "%[fx:mean]" info:; }
+DISPLAY=$display xdotool mousemove 149 662 click 1
+sleep 0.8
+shot rate_us
+DISPLAY=$display xdotool key Escape
+sleep 0.8
+alive
+shot rate_us_later
+echo "rate-us prompt: brightness $(brightness rate_us), menu $(brightness menu), after Escape $(brightness rate_us_later)"
+more_than "$(brightness menu)" "$(awk -v b="$(brightness rate_us)" 'BEGIN { print b * 1.3 }')" || { echo "the rate-us prompt did not dim the menu"; exit 1; }
+more_than "$(brightness rate_us_later)" "$(awk -v b="$(brightness rate_us)" 'BEGIN { print b * 1.3 }')" || { echo "the rate-us prompt did not close"; exit 1; }
 
 # PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units.
 DISPLAY=$display xdotool mousemove 640 468 click 1

@@ -49,6 +49,13 @@ float Chevron(Vector2 p, Vector2 tip, float reach, float half, float direction) 
   return std::min(Distance::Segment(p, upper, tip, half), Distance::Segment(p, lower, tip, half));
 }
 
+// A five-pointed star of outer radius `radius`.
+float Star(Vector2 p, Vector2 centre, float radius) {
+  std::vector<Vector2> star = StarOutline(5, 0.45f);
+  for (Vector2& corner : star) corner = centre + corner * radius;
+  return Distance::Polygon(p, star);
+}
+
 float RotateShape(Vector2 p) {
   const Vector2 c = At(0.5f, 0.5f);
   const float r = Px(0.3f);
@@ -78,10 +85,8 @@ float HighScoresShape(Vector2 p) {
   const float steps = Union(Union(RoundedBox(p, At(0.14f, 0.54f), At(0.38f, 0.86f), Px(0.025f)),
                                   RoundedBox(p, At(0.38f, 0.42f), At(0.62f, 0.86f), Px(0.025f))),
                             RoundedBox(p, At(0.62f, 0.62f), At(0.86f, 0.86f), Px(0.025f)));
-  std::vector<Vector2> star = StarOutline(5, 0.45f);
-  for (Vector2& corner : star) corner = At(0.5f, 0.24f) + corner * Px(0.14f);
   const float gaps = Union(Distance::Box(p, At(0.375f, 0.4f), At(0.385f, 0.9f)), Distance::Box(p, At(0.615f, 0.4f), At(0.625f, 0.9f)));
-  return Union(Cut(steps, gaps), Distance::Polygon(p, star));
+  return Union(Cut(steps, gaps), Star(p, At(0.5f, 0.24f), Px(0.14f)));
 }
 
 float SettingsShape(Vector2 p) {
@@ -187,6 +192,8 @@ float PrivacyShape(Vector2 p) {
   return Cut(Distance::Polygon(p, shield), keyhole);
 }
 
+float RateShape(Vector2 p) { return Star(p, At(0.5f, 0.53f), Px(0.4f)); }
+
 std::shared_ptr<Engine::Sprite> Draw(const char* name, float (*shape)(Vector2)) {
   Canvas canvas(Icons::Size, Icons::Size);
   canvas.FillShape(shape, Engine::Color::White());
@@ -197,7 +204,7 @@ std::shared_ptr<Engine::Sprite> Draw(const char* name, float (*shape)(Vector2)) 
 
 std::vector<const Engine::Sprite*> Icons::All() const {
   return {Rotate, Achievements, HighScores, Settings, Skins, Themes, Controls, Close, Back, ArrowLeft, ArrowRight, Check,
-          Swipe, Classic, Portrait, Landscape, SwapSides, Privacy};
+          Swipe, Classic, Portrait, Landscape, SwapSides, Privacy, Rate};
 }
 
 const Icons& Icons::Get() {
@@ -227,6 +234,7 @@ const Icons& Icons::Get() {
     i.Landscape = keep("T_Icon_Landscape", LandscapeShape);
     i.SwapSides = keep("T_Icon_SwapSides", SwapSidesShape);
     i.Privacy = keep("T_Icon_Privacy", PrivacyShape);
+    i.Rate = keep("T_Icon_Rate", RateShape);
     return i;
   }();
   return icons;

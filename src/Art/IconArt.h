@@ -34,6 +34,7 @@ struct Icons {
   const Engine::Sprite* Landscape = nullptr;
   const Engine::Sprite* SwapSides = nullptr;
   const Engine::Sprite* Privacy = nullptr;
+  const Engine::Sprite* Rate = nullptr;
 
   // Every icon, in the order above.
   std::vector<const Engine::Sprite*> All() const;

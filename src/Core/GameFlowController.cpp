@@ -21,6 +21,7 @@
 #include "UI/MessageToast.h"
 #include "UI/NoInternetPanel.h"
 #include "UI/PreparingArenaOverlay.h"
+#include "UI/RateUsPanel.h"
 #include "UI/SettingsScreen.h"
 #include "UI/SkinSelectionScreen.h"
 #include "UI/ThemeSelectionScreen.h"
@@ -210,6 +211,8 @@ void GameFlowController::Toast(const std::string& text) const {
 }
 
 void GameFlowController::HandleCommand(const std::string& command) {
+  // The rate-us prompt covers the menu, but a key or a pad can still press the menu's buttons.
+  if (rateUs && rateUs->IsOpen() && State() == GameState::Menu) return;
   if (command == "CycleControls") {
     if (State() == GameState::Playing) CycleControls();
   } else if (command == "OpenSettings" || command == "CloseSettings") {
@@ -232,6 +235,8 @@ void GameFlowController::HandleCommand(const std::string& command) {
     startingOnlineMatch = false;
   } else if (command == "OpenThemes" || command == "CloseThemes") {
     ThemesCommand(command == "OpenThemes");
+  } else if (command == "RateApp") {
+    if (State() == GameState::Menu && rateUs) rateUs->ShowNow();
   } else {
     Engine::Log::Warning("[Flow] Unknown command '" + command + "' ignored");
   }
@@ -397,6 +402,10 @@ void GameFlowController::HandleBackKey() {
     return;
   }
   if (State() != GameState::Menu) return;
+  if (rateUs && rateUs->IsOpen()) {
+    rateUs->Later();
+    return;
+  }
   if (bigSnakeOffer && bigSnakeOffer->IsOpen()) {
     Services::FirebaseService::LogAdOffer(bigSnakeOffer->placement, "declined");
     bigSnakeOffer->Hide();
@@ -468,14 +477,17 @@ void GameFlowController::EndMatch() {
 }
 
 void GameFlowController::OnMatchEnded() {
-  Services::FirebaseService::RequestPushPermissionOnce();
+  const bool askedForPermission = Services::FirebaseService::RequestPushPermissionOnce();
   if (lostConnection) {
     lostConnection = false;
     Toast(NoInternetMessage);
     return;
   }
-  if (interstitialSchedule->IsDue() && Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowInterstitial("match_end"))
+  if (interstitialSchedule->IsDue() && Ads::AdsManager::Instance && Ads::AdsManager::Instance->ShowInterstitial("match_end")) {
     interstitialSchedule->MarkShown();
+    return;
+  }
+  if (!askedForPermission && rateUs) rateUs->TryShow();
 }
 
 void GameFlowController::WatchConnection() {

@@ -28,6 +28,7 @@ class SettingsScreen;
 class SkinSelectionScreen;
 class ThemeSelectionScreen;
 class MessageToast;
+class RateUsPanel;
 namespace Controls {
 class ControlSideToggle;
 class SwipeSteering;
@@ -78,6 +79,7 @@ class GameFlowController : public Engine::Component {
   Engine::Text* scoreLabel = nullptr;
   Engine::Text* finalScoreLabel = nullptr;
   UI::MessageToast* messageToast = nullptr;
+  UI::RateUsPanel* rateUs = nullptr;
   Engine::GameObject* joystickControls = nullptr;
   Engine::GameObject* swipeControls = nullptr;
   UI::Controls::SwipeSteering* swipeSteering = nullptr;

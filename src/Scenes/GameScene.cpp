@@ -5,10 +5,12 @@
 #include "Core/GameFlowController.h"
 #include "Core/MatchDirector.h"
 #include "Scenes/NoInternetPanelBuilder.h"
+#include "Scenes/RateUsPopupBuilder.h"
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
 #include "Scenes/ThemesPageBuilder.h"
 #include "UI/OrientationController.h"
+#include "UI/PopupFit.h"
 #include "UI/SafeColumnFit.h"
 #include "UI/SkinSelectionScreen.h"
 #include "Utilities/RenderQuality.h"
@@ -60,6 +62,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   flow->scoreLabel = built.Interface.ScoreLabel;
   flow->finalScoreLabel = built.Interface.LastScoreLabel;
   flow->messageToast = built.Interface.Toast;
+  flow->rateUs = BuildRateUsPopup(scene, built.Interface.Canvas->GetGameObject(), built.Interface.Toast);
   flow->joystickControls = built.Interface.JoystickControls;
   flow->swipeControls = built.Interface.SwipeControls;
   flow->swipeSteering = built.Interface.SwipeSteering;
@@ -69,6 +72,7 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   built.Flow = flow;
   built.Audio = Audio::GeneratedClips::Install(scene, built.Arena.Director->Arena);
   UI::SafeColumnFit::Install(scene, [flow] { flow->PlaceBestScoreLabel(); });
+  UI::PopupFit::AddToPopups(scene);
   return built;
 }
 

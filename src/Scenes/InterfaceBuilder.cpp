@@ -8,6 +8,7 @@
 #include "Art/BasicShapes.h"
 #include "Art/IconArt.h"
 #include "Core/MatchDirector.h"
+#include "UI/ButtonPulse.h"
 #include "UI/ContinueOfferPanel.h"
 #include "UI/Controls/KeyboardAndGamepadSteering.h"
 #include "UI/Controls/SwipeSteering.h"
@@ -19,6 +20,9 @@
 #include "UI/OrientationController.h"
 #include "UI/OrientationLayout.h"
 #include "UI/OrientationToggleButton.h"
+#include "UI/PopupMotivation.h"
+#include "UI/PrivacyPolicyButton.h"
+#include "UI/RaycastTargetGraphic.h"
 #include "UI/SavedPlayerName.h"
 #include "UI/ScreenEdgeAnchor.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +60,19 @@ void PosePerOrientation(GameObject* object, int portraitEdgeY = 0) {
     pose->portrait.edgeOffsetX = edge->edgeOffsetX;
     pose->portrait.edgeOffsetY = portraitEdgeY != 0 ? portraitEdgeY : edge->edgeOffsetY;
   }
+}
+
+// A small text link at the bottom of the menu, with a touch area larger than its text.
+void BuildPrivacyLink(Engine::Scene& scene, GameObject* menu) {
+  GameObject* link = scene.CreateObject("PrivacyPolicyButton", menu);
+  Rect(link, {0.5f, 0.0f}, {0, 12}, {200, 40});
+  link->AddComponent<UI::RaycastTargetGraphic>();
+  link->AddComponent<Engine::Button>();
+  link->AddComponent<UI::PrivacyPolicyButton>();
+  GameObject* text = scene.CreateObject("Label", link);
+  Stretch(text);
+  Label(text, "Privacy Policy", 18, Engine::TextAnchor::MiddleCenter, InkSoft);
+  KeepInSafeArea(link);
 }
 
 void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, const Command& send) {
@@ -112,6 +129,7 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
       {"AchievementsButton", icons.Achievements, {0, 1}, {92, -16}, "OpenAchievements"},
       {"HighScoresButton", icons.HighScores, {0, 1}, {168, -16}, "OpenHighScores"},
       {"SettingsButton", icons.Settings, {0, 0}, {16, 16}, "OpenSettings"},
+      {"RateButton", icons.Rate, {0, 0}, {92, 16}, "RateApp"},
       {"SkinsButton", icons.Skins, {1, 0}, {-16, 16}, "OpenSkins"},
       {"ThemesButton", icons.Themes, {1, 0}, {-92, 16}, "OpenThemes"},
   };
@@ -124,6 +142,7 @@ void BuildMenu(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, con
     KeepInSafeArea(&button->GetGameObject());
     keys->buttons.push_back(button);
   }
+  BuildPrivacyLink(scene, menu);
   // The rotate button switches between portrait and landscape itself; it is not a page command.
   if (GameObject* rotate = menu->FindChild("RotateButton")) {
     auto* toggle = rotate->AddComponent<UI::OrientationToggleButton>();
@@ -166,21 +185,8 @@ void BuildHud(Engine::Scene& scene, InterfaceBuilder& ui, GameObject* root, Core
 }
 
 UI::ContinueOfferPanel* BuildOfferPopup(Engine::Scene& scene, GameObject* root, const char* name, const Command& send) {
-  GameObject* popup = scene.CreateObject(name, root);
-  Stretch(popup);
-  auto* group = popup->AddComponent<Engine::CanvasGroup>();
-
-  GameObject* dim = scene.CreateObject("Dim", popup);
-  Stretch(dim);
-  auto* dimImage = dim->AddComponent<Engine::Image>();
-  dimImage->SpriteSource = Art::BasicShapes::Get().White;
-  dimImage->Tint = {0.03f, 0.02f, 0.08f, 0.6f};
-
-  GameObject* card = scene.CreateObject("Card", popup);
-  Rect(card, {0.5f, 0.5f}, {0, -5}, {470, 380});
-  auto* cardImage = card->AddComponent<Engine::Image>();
-  cardImage->SpriteSource = Art::BasicShapes::Get().White;
-  cardImage->Tint = {0, 0, 0, 0.5f};
+  Engine::CanvasGroup* group = PopupPage(scene, root, name, {0, -5}, {470, 380});
+  GameObject* popup = &group->GetGameObject();
 
   GameObject* title = scene.CreateObject("Title", popup);
   Rect(title, {0.5f, 0.5f}, {0, 130}, {460, 60});
@@ -195,6 +201,7 @@ UI::ContinueOfferPanel* BuildOfferPopup(Engine::Scene& scene, GameObject* root, 
   auto* revivesLabel = Label(revives, "", 24, Engine::TextAnchor::MiddleCenter, InkSoft);
 
   auto* watch = MakeButton(scene, popup, "WatchButton", "Watch & Revive", {0.5f, 0.5f}, {0, -50}, {320, 64}, Accent, "", send);
+  watch->GetGameObject().AddComponent<UI::ButtonPulse>();
   GameObject* watchHint = scene.CreateObject("WatchHint", popup);
   Rect(watchHint, {0.5f, 0.5f}, {0, -95}, {400, 30});
   Label(watchHint, "Watch a short video to keep your score", 18, Engine::TextAnchor::MiddleCenter, InkSoft);
@@ -231,6 +238,14 @@ UI::ContinueOfferPanel* BuildBigSnakeOffer(Engine::Scene& scene, GameObject* roo
   popup.Find("WatchHint")->SetActive(false);
   panel->revivesLeftLabel = nullptr;
   popup.Find("WatchButton")->GetComponent<RectTransform>()->AnchoredPosition.y = 0.0f;
+  // A new encouragement each time the offer opens, between the two buttons.
+  GameObject* line = scene.CreateObject("Motivation", &popup);
+  Rect(line, {0.5f, 0.5f}, {0, -72}, {440, 34});
+  Label(line, "", 24, Engine::TextAnchor::MiddleCenter, Color{110.0f / 255.0f, 235.0f / 255.0f, 120.0f / 255.0f, 1.0f})->Bold = true;
+  line->AddComponent<UI::PopupMotivation>()->messages = {
+      "Start like a boss!", "Instant giant!",           "Born to rule!",           "Dominate from the start!", "Size up now!",
+      "Big snake energy!",  "Start strong!",            "Grow up fast!",           "Hungry for the top?",      "Become the legend!",
+      "Start big, finish bigger!", "Big snake, bigger dreams!", "Big start, top score!", "Size matters. Start huge!"};
   return panel;
 }
 
@@ -262,6 +277,7 @@ InterfaceBuilder InterfaceBuilder::Build(Engine::Scene& scene, Core::MatchDirect
   GameObject* toast = scene.CreateObject("ToastArea", root);
   // Low enough to leave the PLAY button clear, above the menu's score lines.
   ui.Toast = UI::MessageToast::Build(*Rect(toast, {0.5f, 0.0f}, {0, 100}, {600, 60}));
+  ui.MenuPanel->GetGameObject().Find("PrivacyPolicyButton")->GetComponent<UI::PrivacyPolicyButton>()->messageToast = ui.Toast;
   return ui;
 }
 

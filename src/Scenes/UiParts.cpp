@@ -105,4 +105,20 @@ Engine::CanvasGroup* Page(Engine::Scene& scene, GameObject* parent, const char* 
   return object->AddComponent<Engine::CanvasGroup>();
 }
 
+Engine::CanvasGroup* PopupPage(Engine::Scene& scene, GameObject* parent, const char* name, Vector2 cardPosition, Vector2 cardSize) {
+  Engine::CanvasGroup* group = Page(scene, parent, name);
+  GameObject* popup = &group->GetGameObject();
+  GameObject* dim = scene.CreateObject("Dim", popup);
+  Stretch(dim);
+  auto* dimImage = dim->AddComponent<Engine::Image>();
+  dimImage->SpriteSource = Art::BasicShapes::Get().White;
+  dimImage->Tint = {0.03f, 0.02f, 0.08f, 0.6f};
+  GameObject* card = scene.CreateObject("Card", popup);
+  Rect(card, {0.5f, 0.5f}, cardPosition, cardSize);
+  auto* cardImage = card->AddComponent<Engine::Image>();
+  cardImage->SpriteSource = Art::BasicShapes::Get().White;
+  cardImage->Tint = {0, 0, 0, 0.5f};
+  return group;
+}
+
 }  // namespace Scenes::UiParts

@@ -47,5 +47,9 @@ Engine::Button* MakeIconButton(Engine::Scene& scene, Engine::GameObject* parent,
                                const std::string& command, const Command& send);
 // A full-screen page with its fading group.
 Engine::CanvasGroup* Page(Engine::Scene& scene, Engine::GameObject* parent, const char* name);
+// A popup: a full-screen page with a "Dim" over the screen and a dark "Card" of `cardSize` centred
+// `cardPosition` from the middle, which the popup's contents sit on.
+Engine::CanvasGroup* PopupPage(Engine::Scene& scene, Engine::GameObject* parent, const char* name, Engine::Vector2 cardPosition,
+                               Engine::Vector2 cardSize);
 
 }  // namespace Scenes::UiParts

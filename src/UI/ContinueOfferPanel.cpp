@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Ads/AdsManager.h"
 #include "Services/FirebaseService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -35,8 +34,6 @@ void ContinueOfferPanel::Open(float seconds, int revivesLeft, std::function<void
   }
   Refresh();
   Services::FirebaseService::LogAdOffer(placement, "shown");
-  // The square banner sits beside the popup while it is open, where its placement allows one.
-  if (Ads::AdsManager* ads = Ads::AdsManager::Instance; ads && Ads::AdsManager::SquareBannerOn(placement)) ads->OpenSquareBanner(this, placement);
 }
 
 void ContinueOfferPanel::Update() {
@@ -70,7 +67,6 @@ void ContinueOfferPanel::Decline(bool timedOut) {
 }
 
 void ContinueOfferPanel::Hide() {
-  if (Ads::AdsManager::Instance) Ads::AdsManager::Instance->CloseSquareBanner(this);
   isOpen = false;
   waitingForAd = false;
   if (group) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "UI/PopupState.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -17,8 +18,9 @@ namespace UI {
 // The rewarded-offer popup: a countdown, a button to watch an advert and one to decline. The flow
 // controller opens one copy after the player's death (placement "revive") and another before a
 // match (placement "big_snake") and decides what watching or declining does. The countdown runs
-// on unscaled time, so it keeps going while the game is frozen.
-class ContinueOfferPanel : public Engine::Component {
+// on unscaled time, so it keeps going while the game is frozen. Its `PopupFit` asks for the square
+// banner under `placement` while it is open.
+class ContinueOfferPanel : public Engine::Component, public PopupState {
  public:
   // Set in the scene; the optional ones may stay null.
   Engine::CanvasGroup* group = nullptr;
@@ -36,7 +38,8 @@ class ContinueOfferPanel : public Engine::Component {
 
   void Open(float seconds, int revivesLeft, std::function<void()> onWatch, std::function<void()> onDecline);
   void Hide();
-  bool IsOpen() const { return isOpen; }
+  bool IsOpen() const override { return isOpen; }
+  const std::string& Placement() const override { return placement; }
   bool WaitingForAd() const { return waitingForAd; }
   float SecondsLeft() const { return secondsLeft; }
 

@@ -1,11 +1,11 @@
 #include "UI/SafeColumnFit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "UI/LayoutHash.h"
 #include "UI/OrientationController.h"
 #include "UI/OrientationLayout.h"
 #include "UI/ScreenEdgeAnchor.h"
@@ -25,7 +25,7 @@ using Engine::Vector2;
 constexpr const char* ColumnNames[] = {"TitleLogo",        "LastScoreLabel",    "BestScoreLabel",
                                        "PlayerNameField",  "PlayOnlineButton",  "PlayOfflineButton"};
 constexpr const char* KeepClearNames[] = {"RotateButton", "AchievementsButton", "HighScoresButton", "SettingsButton",
-                                          "SkinsButton", "ThemesButton"};
+                                          "RateButton",   "SkinsButton",        "ThemesButton"};
 
 // An item's bounds in another rectangle's local space.
 struct Extent {
@@ -48,18 +48,6 @@ Extent ExtentIn(const RectTransform& item, const RectTransform& space) {
 bool OverlapsHorizontally(float left, float right, float otherLeft, float otherRight) {
   return left < otherRight && otherLeft < right;
 }
-
-struct Hash {
-  std::uint32_t value = 2166136261u;
-  void Add(std::uint32_t word) {
-    for (int i = 0; i < 4; ++i) {
-      value ^= (word >> (8 * i)) & 0xffu;
-      value *= 16777619u;
-    }
-  }
-  void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
-  void Add(int i) { Add(static_cast<std::uint32_t>(i)); }
-};
 
 // Children of `object`, inactive ones included, that are main menus without a fit yet.
 void CollectMenus(Engine::GameObject& object, std::vector<Engine::GameObject*>& found) {
@@ -135,15 +123,12 @@ void SafeColumnFit::LateUpdate() {
 }
 
 int SafeColumnFit::Signature() const {
-  Hash hash;
+  LayoutHash hash;
   const OrientationController::ScreenPixels screen = OrientationController::ScreenSize();
   const Engine::Rect safe = OrientationController::SafeArea();
   hash.Add(screen.Width);
   hash.Add(screen.Height);
-  hash.Add(safe.x);
-  hash.Add(safe.y);
-  hash.Add(safe.width);
-  hash.Add(safe.height);
+  hash.Add(safe);
   hash.Add(OrientationController::IsPortraitLayout() ? 1 : 0);
   hash.Add(OrientationController::BannerSpaceNeeded() ? 1 : 0);
   std::uint32_t shown = 0;
@@ -151,7 +136,7 @@ int SafeColumnFit::Signature() const {
     if (column[i] && column[i]->GetGameObject().ActiveSelf()) shown |= 1u << i;
   }
   hash.Add(shown);
-  return static_cast<int>(hash.value | 1u);
+  return hash.Signature();
 }
 
 bool SafeColumnFit::FirstItemMoved() const {

@@ -71,13 +71,29 @@ class GameFlowOffersTest : public GameSceneFixture {
   void StartNormalMatch() {
     Frames(2);
     Click("Canvas/MainMenu/PlayOfflineButton");
-    if (BigSnakeOffer().IsOpen()) Click("Canvas/BigSnakeOffer/NoThanksButton");
+    if (BigSnakeOffer().IsOpen()) {
+      AwaitSquareBanner();
+      Click("Canvas/BigSnakeOffer/NoThanksButton");
+    }
     ASSERT_EQ(State(), GameState::Playing);
   }
 
   void KillPlayer() {
     director->Arena.Player->IsDead = true;
     Frames(2);
+    if (ContinueOffer().IsOpen()) AwaitSquareBanner();
+  }
+
+  // An open offer moves aside for the square banner once it shows (its fit asks for the banner
+  // after the frame's updates); clicks wait for that.
+  void AwaitSquareBanner() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ads->SquareBannerShowing() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      Frames(1);
+    }
+    ASSERT_TRUE(ads->SquareBannerShowing());
+    Frames(1);
   }
 
   int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0); }
@@ -146,11 +162,6 @@ TEST_F(GameFlowOffersTest, AnOpenOfferCarriesTheSquareBannerAndReportsWhatThePla
   StartNormalMatch();
   KillPlayer();
   ASSERT_TRUE(ContinueOffer().IsOpen());
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!ads->SquareBannerShowing() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-    ads->Update();
-  }
   EXPECT_TRUE(ads->SquareBannerShowing());
   Click("Canvas/ContinuePopup/WatchButton");
   Finish(false);

@@ -4,6 +4,7 @@
 #include "Core/BotNameRegistry.h"
 #include "Core/GameFlowController.h"
 #include "Gameplay/ArenaTuning.h"
+#include "Services/AppLinks.h"
 #include "Services/FirebaseService.h"
 #include "Services/PlayGamesService.h"
 #include "platform/device/DeviceProfile.h"
@@ -19,8 +20,9 @@
 
 // Puts every process-wide value back at its start-up state (the engine's clocks, seeded generators,
 // input, an in-memory settings store and screen; the game session; the platform hooks: orientation,
-// the service SDK and remote values, messaging and game services, the device profile, pending
-// main-thread work, adverts), so scenario tests do not depend on the ones that ran before them.
+// the service SDK and remote values, messaging and game services, the web pages and their browser,
+// the device profile, pending main-thread work, adverts), so scenario tests do not depend on the
+// ones that ran before them.
 inline void ResetProcessState() {
   Engine::InstallFontMetrics();
   Engine::Time::Reset();
@@ -38,6 +40,7 @@ inline void ResetProcessState() {
   Services::FirebaseService::SetMessagingPlatform({});
   Services::FirebaseService::AppLeavesForPermission = nullptr;
   Services::PlayGamesService::ResetForTests();
+  Services::AppLinks::ResetForTests();
   Platform::DeviceProfile::SetCurrent({});
   Engine::MainThreadQueue::Clear();
   Ads::AdsManager::Instance = nullptr;
