@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/WriteAll.h"
 
 namespace Engine {
 namespace {
@@ -51,55 +51,6 @@ std::string Printable(const std::string& key) {
   return shown;
 }
 
-bool SyncFolder(const fs::path& folder, std::string& error) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open folder " + Quote(folder) + ": " + Describe(errno);
-    return false;
-  }
-  // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-  if (!ok) error = "cannot sync folder " + Quote(folder) + ": " + Describe(errno);
-  ::close(fd);
-  return ok;
-}
-
-// Temporary file, sync, rename over the target, sync the folder: the target is always either the
-// old file or the new one, complete.
-bool WriteAndReplace(const fs::path& target, const std::string& text,
-                     const SettingsStore::BeforeReplaceHook& beforeReplace, std::string& error) {
-  const fs::path folder = FolderOf(target);
-  std::error_code ignored;
-  fs::create_directories(folder, ignored);  // a failure shows when the file is created
-
-  fs::path temporary = target;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + Quote(temporary) + ": " + Describe(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, text, error);
-  if (ok && ::fsync(fd) != 0) {
-    error = "cannot sync " + Quote(temporary) + ": " + Describe(errno);
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    error = "cannot close " + Quote(temporary) + ": " + Describe(errno);
-    ok = false;
-  }
-  if (ok && beforeReplace) beforeReplace(temporary);
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = "cannot rename " + Quote(temporary) + " over " + Quote(target) + ": " + Describe(errno);
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return SyncFolder(folder, error);
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -134,20 +85,15 @@ void SettingsStore::Load() {
 }
 
 bool SettingsStore::MoveAside(const std::string& reason, const std::string& outcome) {
-  const std::string stem = path.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  fs::path aside = stem;
-  std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = stem + "-" + std::to_string(n);
-
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
+  std::string whyNot;
+  const std::optional<fs::path> aside = DurableFile::MoveAside(path, "corrupt", whyNot);
+  if (!aside) {
     saveRefused = true;
-    Log::Warning("[Settings] " + Quote(path) + " " + reason + " and could not be moved aside (" + Describe(errno) + "); " +
+    Log::Warning("[Settings] " + Quote(path) + " " + reason + " and could not be moved aside (" + whyNot + "); " +
                  outcome + "; settings will not be kept, so that it is not saved over");
     return false;
   }
-  std::string ignored;
-  SyncFolder(FolderOf(path), ignored);
-  Log::Warning("[Settings] " + Quote(path) + " " + reason + "; moved it aside to " + Quote(aside) + ", " + outcome);
+  Log::Warning("[Settings] " + Quote(path) + " " + reason + "; moved it aside to " + Quote(*aside) + ", " + outcome);
   return true;
 }
 
@@ -255,7 +201,7 @@ bool SettingsStore::Save() {
     hook = beforeReplace;
   }
   std::string error;
-  const bool saved = WriteAndReplace(path, text, hook, error);
+  const bool saved = DurableFile::Replace(path, text, error, hook);
   std::lock_guard lock(mutex);
   if (!saved && !saveWarned) Log::Warning("[Settings] could not save " + Quote(path) + ": " + error + "; not warning again until a save succeeds");
   saveWarned = !saved;

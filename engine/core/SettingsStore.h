@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <string>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/SettingsFile.h"
 
 namespace Engine {
@@ -58,7 +58,7 @@ class SettingsStore {
 
   // Test seam: called during `Save` after the temporary file is written and synced, before it is
   // renamed over the file (a test `_exit`s here to simulate a crash). Empty = none.
-  using BeforeReplaceHook = std::function<void(const std::filesystem::path& temporaryFile)>;
+  using BeforeReplaceHook = DurableFile::BeforeReplace;
   void SetBeforeReplaceHook(BeforeReplaceHook hook);
 
  private:

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "platform/http/HttpClient.h"
 #include "platform/services/CrashReporter.h"
-#include "platform/services/DurableFile.h"
 
 namespace Platform {
 namespace {
@@ -33,7 +33,7 @@ ServiceOptions ServiceOptions::Load(const std::filesystem::path& file, const std
   ServiceOptions options;
   options.DataFolder = dataFolder;
   std::string error;
-  const std::optional<std::string> text = DurableFile::Read(file, 1 << 20, error);
+  const std::optional<std::string> text = Engine::DurableFile::Read(file, 1 << 20, error);
   if (!text) {
     if (!error.empty()) Engine::Log::Warning("[Firebase] Services file unreadable: " + error);
     return options;
@@ -125,7 +125,7 @@ std::optional<std::string> DesktopServiceSdk::ReadRemoteConfig(std::chrono::mill
     }
     return std::move(answer.Body);
   }
-  std::optional<std::string> text = DurableFile::Read(options.RemoteConfig, HttpClient::MaxBodyBytes, error);
+  std::optional<std::string> text = Engine::DurableFile::Read(options.RemoteConfig, HttpClient::MaxBodyBytes, error);
   if (!text && error.empty()) error = options.RemoteConfig + ": no such file";
   return text;
 }

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/DurableFile.h"
+#include "engine/core/DurableFile.h"
 #include "platform/services/EventQueue.h"
 
 namespace Platform {
@@ -16,7 +16,7 @@ std::string Plain(const Json& value) { return value.is_string() ? value.get<std:
 
 int PrintFile(const char* title, const std::filesystem::path& file) {
   std::string error;
-  const std::string text = DurableFile::Read(file, 64 << 20, error).value_or("");
+  const std::string text = Engine::DurableFile::Read(file, 64 << 20, error).value_or("");
   int count = 0;
   std::printf("%s (%s):\n", title, file.c_str());
   for (std::size_t begin = 0; begin < text.size();) {

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 #include "platform/http/HttpClient.h"
-#include "platform/services/DurableFile.h"
 
 namespace Platform {
 namespace {
@@ -183,12 +183,13 @@ void EventQueue::WriteLoop() {
 void EventQueue::LoadQueue() {
   const std::filesystem::path file = QueueFile(options.Folder);
   std::string error;
-  const std::optional<std::string> text = DurableFile::Read(file, options.MaxQueueBytes * UnreadableFactor, error);
+  const std::optional<std::string> text = Engine::DurableFile::Read(file, options.MaxQueueBytes * UnreadableFactor, error);
   if (!text) {
     if (error.empty()) return;  // no queue yet
-    const auto aside = DurableFile::MoveAside(file, "unreadable");
+    std::string whyNot;
+    const auto aside = Engine::DurableFile::MoveAside(file, "unreadable", whyNot);
     Engine::Log::Warning("[Firebase] Event queue unreadable (" + error + "); " +
-                         (aside ? "kept aside as " + aside->string() : std::string("it could not be moved aside")) +
+                         (aside ? "kept aside as " + aside->string() : "it could not be moved aside (" + whyNot + ")") +
                          "; starting a new one");
     return;
   }
@@ -201,10 +202,11 @@ void EventQueue::LoadQueue() {
   }
   const auto broken = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return !IsRecordLine(line); });
   if (broken != lines.end()) {
-    const auto aside = DurableFile::MoveAside(file, "unreadable");
+    std::string whyNot;
+    const auto aside = Engine::DurableFile::MoveAside(file, "unreadable", whyNot);
     Engine::Log::Warning("[Firebase] Event queue unreadable (line " + std::to_string(broken - lines.begin() + 1) +
                          " is not an event); " +
-                         (aside ? "kept aside as " + aside->string() : std::string("it could not be moved aside")) +
+                         (aside ? "kept aside as " + aside->string() : "it could not be moved aside (" + whyNot + ")") +
                          "; starting a new one");
     return;
   }
@@ -231,7 +233,7 @@ void EventQueue::AppendToQueue(std::vector<std::string> lines) {
     return;
   }
   std::string error;
-  if (!DurableFile::Append(QueueFile(options.Folder), text, error)) {
+  if (!Engine::DurableFile::Append(QueueFile(options.Folder), text, error)) {
     Engine::Log::Warning("[Firebase] Events not written to the queue (kept in memory): " + error);
   }
 }
@@ -247,7 +249,7 @@ void EventQueue::DropOldestBeyondBound() {
 
 void EventQueue::RewriteQueue() {
   std::string error;
-  if (!DurableFile::Replace(QueueFile(options.Folder), JoinLines(queued), error)) {
+  if (!Engine::DurableFile::Replace(QueueFile(options.Folder), JoinLines(queued), error)) {
     Engine::Log::Warning("[Firebase] Event queue not rewritten: " + error);
   }
 }
@@ -266,15 +268,15 @@ void EventQueue::MarkSent(const std::vector<std::string>& batch) {
   std::error_code ignored;
   // The sent list only serves reading back: past its bound its older half goes.
   if (std::filesystem::file_size(sentFile, ignored) > options.MaxSentBytes) {
-    if (auto old = DurableFile::Read(sentFile, options.MaxSentBytes * 2, error)) {
+    if (auto old = Engine::DurableFile::Read(sentFile, options.MaxSentBytes * 2, error)) {
       std::vector<std::string> lines = SplitLines(*old);
       lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2));
-      DurableFile::Replace(sentFile, JoinLines(lines), error);
+      Engine::DurableFile::Replace(sentFile, JoinLines(lines), error);
     } else {
       std::filesystem::remove(sentFile, ignored);
     }
   }
-  DurableFile::Append(sentFile, JoinLines(batch), error);
+  Engine::DurableFile::Append(sentFile, JoinLines(batch), error);
   RewriteQueue();
 }
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
-#include "platform/services/DurableFile.h"
 
 namespace Platform {
 namespace {
@@ -39,7 +39,7 @@ std::optional<RemoteValueMap> RemoteValues::Parse(std::string_view json, std::st
 
 RemoteValueMap RemoteValues::Load(const std::filesystem::path& file) {
   std::string error;
-  const std::optional<std::string> text = DurableFile::Read(file, MaxKeys * (MaxKeyLength + MaxValueLength), error);
+  const std::optional<std::string> text = Engine::DurableFile::Read(file, MaxKeys * (MaxKeyLength + MaxValueLength), error);
   if (!text) {
     if (!error.empty()) Engine::Log::Warning("[Firebase] Activated Remote Config unreadable: " + error);
     return {};
@@ -48,9 +48,10 @@ RemoteValueMap RemoteValues::Load(const std::filesystem::path& file) {
   std::optional<RemoteValueMap> values;
   if (document.is_object() && document.contains(ValuesMember)) values = Parse(document[ValuesMember].dump(), error);
   if (values) return *values;
-  const auto aside = DurableFile::MoveAside(file, "unreadable");
+  std::string whyNot;
+  const auto aside = Engine::DurableFile::MoveAside(file, "unreadable", whyNot);
   Engine::Log::Warning("[Firebase] Activated Remote Config in " + file.string() + " is unreadable; " +
-                       (aside ? "kept aside as " + aside->string() : std::string("it could not be moved aside")) +
+                       (aside ? "kept aside as " + aside->string() : "it could not be moved aside (" + whyNot + ")") +
                        " and starting without remote values");
   return {};
 }
@@ -59,7 +60,7 @@ bool RemoteValues::Save(const std::filesystem::path& file, const RemoteValueMap&
   nlohmann::json document;
   document[ValuesMember] = values;
   std::string error;
-  if (DurableFile::Replace(file, document.dump(1), error)) return true;
+  if (Engine::DurableFile::Replace(file, document.dump(1), error)) return true;
   Engine::Log::Warning("[Firebase] Activated Remote Config not kept for the next launch: " + error);
   return false;
 }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/DurableFile.h"
+#include "engine/core/DurableFile.h"
 
 namespace Platform {
 namespace {
@@ -95,7 +95,7 @@ std::string ServicesServer::CurrentConfig() const {
     if (hasConfig) return config;
   }
   std::string error;
-  return DurableFile::Read(options.ConfigFile, 1 << 20, error).value_or("");
+  return Engine::DurableFile::Read(options.ConfigFile, 1 << 20, error).value_or("");
 }
 
 std::vector<std::string> ServicesServer::Received() const {

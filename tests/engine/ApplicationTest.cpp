@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -38,19 +39,13 @@ class ScopedEnvironment {
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "application-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
   void TearDown() override {
     Application::SetPersistentDataPath({});
     Application::SetSystemMemorySizeMB(-1);
     Application::SetTargetFrameRate(60);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
-  fs::path folder;
+  const TempFolder scratch;
+  const fs::path folder = scratch.Path();
 };
 
 TEST_F(ApplicationTest, DataPathFollowsXdgDataHome) {

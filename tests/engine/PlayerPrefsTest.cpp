@@ -1,11 +1,12 @@
 #include "engine/core/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -14,17 +15,8 @@ namespace fs = std::filesystem;
 
 class PlayerPrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    PlayerPrefs::UseInMemory();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  fs::path folder;
+  void TearDown() override { PlayerPrefs::UseInMemory(); }
+  const TempFolder folder;
 };
 
 TEST_F(PlayerPrefsTest, InMemoryStoreForwardsEverythingAndNeverTouchesTheDisk) {

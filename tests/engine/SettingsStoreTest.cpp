@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -50,30 +51,22 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    file = folder / "settings.json";
     Log::SetSink([this](Log::Level level, std::string_view line) {
       std::lock_guard lock(logMutex);
       if (level == Log::Level::Warning) warnings.emplace_back(line);
     });
   }
 
-  void TearDown() override {
-    Log::SetSink({});
-    std::error_code ignored;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(folder, ignored);
-  }
+  void TearDown() override { Log::SetSink({}); }
 
   std::vector<std::string> Warnings() {
     std::lock_guard lock(logMutex);
     return warnings;
   }
 
-  fs::path folder;
-  fs::path file;
+  const TempFolder scratch;
+  const fs::path folder = scratch.Path();
+  const fs::path file = folder / "settings.json";
   std::mutex logMutex;
   std::vector<std::string> warnings;
 };

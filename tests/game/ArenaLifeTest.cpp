@@ -10,6 +10,7 @@
 #include "Settings/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BotBrain.h"
 #include "LivingArenaFixture.h"
+#include "SnakePlacement.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/render/TextMesh.h"
@@ -38,16 +39,6 @@ int EmotesOn(const SnakeActor& snake) {
 
 class ArenaLifeTest : public LivingArenaFixture {
  protected:
-  static void SetScore(SnakeActor* snake, int score) {
-    snake->Score = score;
-    snake->RecalculateSize();
-  }
-
-  static void Place(SnakeActor* snake, Vector2 at) {
-    snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
-    snake->HeadPosition = at;
-  }
-
   // A bot of the population moved right next to the player, where the view box is.
   SnakeActor* BotBesidePlayer(std::size_t which, Vector2 offset) {
     SnakeActor* bot = Bots()[which];

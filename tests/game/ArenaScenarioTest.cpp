@@ -11,6 +11,7 @@
 #include "Gameplay/AI/BotProfile.h"
 #include "Gameplay/Pellet.h"
 #include "LivingArenaFixture.h"
+#include "SnakePlacement.h"
 #include "engine/core/Mathf.h"
 
 namespace {
@@ -36,11 +37,6 @@ float HeadingFrom(Vector2 from, Vector2 to) { return std::atan2(to.y - from.y, t
 
 class ArenaScenarioTest : public LivingArenaFixture {
  protected:
-  static void Place(SnakeActor* snake, Vector2 at) {
-    snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
-    snake->HeadPosition = at;
-  }
-
   // A bot of the population with a brain of the given kind, placed and heading as asked.
   SnakeActor* Bot(Vector2 at, float heading, int score, BotStyle style, BotSkill skill = BotSkill::Average) {
     SnakeActor* bot = director->SpawnJoiningBot();

@@ -14,6 +14,7 @@
 #include "Gameplay/AI/BotProfile.h"
 #include "Gameplay/Pellet.h"
 #include "LivingArenaFixture.h"
+#include "SnakePlacement.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextMesh.h"
 
@@ -43,17 +44,6 @@ class BotPopulationTest : public LivingArenaFixture {
     const float now = Time::GameTime();
     snake->SpawnTime = now - seconds;
     while (now - snake->SpawnTime < seconds) snake->SpawnTime = std::nextafter(snake->SpawnTime, -1e9f);
-  }
-
-  static void SetScore(SnakeActor* snake, int score) {
-    snake->Score = score;
-    snake->RecalculateSize();
-  }
-
-  // Moves a snake, body and boxes, so that its head is at `at`.
-  static void Place(SnakeActor* snake, Vector2 at) {
-    snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
-    snake->HeadPosition = at;
   }
 
   bool InArena(const SnakeActor* snake) const {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "../platform/TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 #include "ProcessState.h"
 #include "ReadyServiceSdk.h"
 #include "RemoteConfigFixture.h"

@@ -8,6 +8,7 @@
 
 #include "Gameplay/ArenaBounds.h"
 #include "GameSceneFixture.h"
+#include "SnakePlacement.h"
 #include "UI/MessageToast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -29,12 +30,6 @@ Vector2 Direction(float degrees) { return {std::cos(degrees * Mathf::Deg2Rad), s
 
 class GameFlowScenarioTest : public GameSceneFixture {
  protected:
-  // Moves a whole snake, body and all, so that its head lands on `at`.
-  static void Place(SnakeActor* snake, Vector2 at) {
-    snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
-    snake->HeadPosition = at;
-  }
-
   // A brainless bot that runs straight along `heading` from `at`.
   SnakeActor* StraightBot(Vector2 at, float heading, int score) {
     SnakeActor* bot = director->CloneSnake();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "FakeGameServices.h"
 #include "GameSceneFixture.h"
 #include "ReadyServiceSdk.h"

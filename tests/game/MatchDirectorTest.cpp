@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ArenaFixture.h"
+#include "SnakePlacement.h"
 #include "Settings/PlayerPrefsKeys.h"
 #include "Gameplay/AI/BotBehaviour.h"
 #include "Gameplay/Pellet.h"
@@ -59,20 +60,8 @@ class MatchDirectorTest : public ArenaFixture {
     return player;
   }
 
-  // Moves a snake, body and all, so that its head is exactly at `at`.
-  static void Place(SnakeActor* snake, Vector2 at) {
-    snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
-    snake->HeadPosition = at;
-  }
-
   // From here on frames take no time: nothing moves, but every pass still runs.
   static void Freeze() { Engine::Time::SetTimeScale(0); }
-
-  // Snakes eat the field food they cross; tests that depend on exact sizes set them back.
-  static void SetScore(SnakeActor* snake, int score) {
-    snake->Score = score;
-    snake->RecalculateSize();
-  }
 
   // Snakes that die are destroyed within the frame, so tests only compare pointers afterwards.
   bool InArena(const SnakeActor* snake) const {

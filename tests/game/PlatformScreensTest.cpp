@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "../platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "GameSceneFixture.h"
 #include "platform/device/PermissionDialog.h"
 #include "platform/gameservices/GameServicesScreens.h"

@@ -2,7 +2,6 @@
 #include "Settings/PlayerPrefsKeys.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "RemoteConfigFixture.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -87,9 +87,8 @@ TEST_F(PlayerSkillRatingTest, ReportLifeMovesTheRatingAQuarterTowardTheLife) {
 }
 
 TEST_F(PlayerSkillRatingTest, RatingAndLivesSurviveAReopenedStore) {
-  std::string pattern = (fs::temp_directory_path() / "skill-rating-test-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "settings.json";
+  const TempFolder folder;
+  const fs::path file = folder / "settings.json";
 
   PlayerPrefs::Open(file);
   PlayerSkillRating::ReportLife(5012, 8, 240.0f);
@@ -100,7 +99,6 @@ TEST_F(PlayerSkillRatingTest, RatingAndLivesSurviveAReopenedStore) {
   EXPECT_EQ(2, PlayerSkillRating::Lives());
 
   PlayerPrefs::UseInMemory();
-  fs::remove_all(pattern);
 }
 
 TEST_F(PlayerSkillRatingTest, FirstLivesGetTheEasyMixWhateverTheRating) {

@@ -2,7 +2,6 @@
 #include "Settings/PlayerPrefsKeys.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,17 +25,12 @@ class RenderQualityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RenderQuality::ResetStatics();
-    std::string pattern = (fs::temp_directory_path() / "render-quality-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     PlayerPrefs::Open(folder / "settings.json");
   }
 
   void TearDown() override {
     RenderQuality::ResetStatics();
     PlayerPrefs::UseInMemory();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 
   RenderQuality* Make() {
@@ -52,7 +47,7 @@ class RenderQualityTest : public ::testing::Test {
     return PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::HighQuality.Name, -1);
   }
 
-  fs::path folder;
+  const TempFolder folder;
   Engine::Scene scene;
   std::vector<std::string> labels;
   std::vector<FilterMode> filters;

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

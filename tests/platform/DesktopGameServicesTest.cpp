@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

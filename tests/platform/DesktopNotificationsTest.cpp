@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

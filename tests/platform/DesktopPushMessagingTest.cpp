@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
 #include "platform/services/EventListing.h"
 #include "platform/services/ServicesServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "OffscreenScene.h"
+#include "PostedEvents.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -123,28 +124,8 @@ class SdlCanvasTest : public ::testing::Test {
     return backend->ReadFrame();
   }
 
-  static void Post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
   // A left button event at a pixel of the frame (y from the top).
-  static void Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    Post(e);
-  }
-  static void Type(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
-    Post(e);
-  }
-  static void Key(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    Post(e);
-  }
+  static void Mouse(Uint32 type, int x, int y) { MouseButton(type, SDL_BUTTON_LEFT, x, y); }
 
   SdlBackend* backend = nullptr;
   std::unique_ptr<Runtime> runtime;
@@ -325,14 +306,14 @@ TEST_F(SdlCanvasTest, TypedTextReachesTheFocusedField) {
 
   Type("Zo");
   Type("ë!");
-  Key(SDLK_BACKSPACE);
+  KeyDown(SDLK_BACKSPACE);
   auto frame = Frame();
   EXPECT_EQ(field->GetText(), "Zoë");
   frame = Frame();
   const Ink typed = InkIn(*frame, 20, 25, 180, 55, 160);
   EXPECT_FALSE(typed.Empty()) << "the value is drawn in the field";
 
-  Key(SDLK_KP_ENTER);
+  KeyDown(SDLK_KP_ENTER);
   Frame();
   EXPECT_THAT(ended, ::testing::ElementsAre("Zoë"));
   EXPECT_FALSE(field->IsFocused());

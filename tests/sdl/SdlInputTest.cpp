@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OffscreenScene.h"
+#include "PostedEvents.h"
 #include "engine/core/Application.h"
 #include "engine/core/WindowState.h"
 #include "engine/input/Input.h"
@@ -31,17 +32,6 @@ class SdlInputTest : public ::testing::Test {
     WindowState::Reset();
   }
 
-  static void Post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-  static void Button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.which = which;
-    e.button.x = x;
-    e.button.y = y;
-    Post(e);
-  }
   static void Motion(int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -59,14 +49,6 @@ class SdlInputTest : public ::testing::Test {
     e.tfinger.y = y;
     Post(e);
   }
-  static void Key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = modifiers;
-    e.key.repeat = repeat ? 1 : 0;
-    Post(e);
-  }
   static void GameKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
@@ -79,12 +61,6 @@ class SdlInputTest : public ::testing::Test {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = change;
-    Post(e);
-  }
-  static void Type(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
     Post(e);
   }
   // The frame's text editing as "kind:text" entries, in order.
@@ -122,7 +98,7 @@ TEST_F(SdlInputTest, LeftButtonDragIsPointerZeroWithYFromTheBottom) {
   NextFrame();
   EXPECT_TRUE(Input::Pointers().empty()) << "hovering is not touching";
 
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 30);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 30);
   NextFrame();
   ExpectPointer(0, PointerPhase::Began, {100, Height - 30});
 
@@ -133,7 +109,7 @@ TEST_F(SdlInputTest, LeftButtonDragIsPointerZeroWithYFromTheBottom) {
   EXPECT_FLOAT_EQ(Input::FindPointer(0)->Delta.x, 20.0f);
   EXPECT_FLOAT_EQ(Input::FindPointer(0)->Delta.y, -20.0f);
 
-  Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 125, 55);
+  MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 125, 55);
   NextFrame();
   ExpectPointer(0, PointerPhase::Ended, {125, Height - 55});
 
@@ -143,8 +119,8 @@ TEST_F(SdlInputTest, LeftButtonDragIsPointerZeroWithYFromTheBottom) {
 }
 
 TEST_F(SdlInputTest, OtherButtonsAndTouchCopiesOfTheMouseAreNotPointers) {
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 50);
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 50, SDL_TOUCH_MOUSEID);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 50, 50);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 50, SDL_TOUCH_MOUSEID);
   Motion(60, 60, SDL_TOUCH_MOUSEID);
   NextFrame();
   EXPECT_TRUE(Input::Pointers().empty());
@@ -177,7 +153,7 @@ TEST_F(SdlInputTest, FingersArePointersFromOneWithStableIds) {
 }
 
 TEST_F(SdlInputTest, MouseAndFingersTogether) {
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
   Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
   NextFrame();
   ExpectPointer(0, PointerPhase::Began, {20, Height - 20});
@@ -193,7 +169,7 @@ TEST_F(SdlInputTest, EscapeAndAndroidBackPressBack) {
   for (const Case& c : {Case{SDLK_ESCAPE, false, true}, Case{SDLK_AC_BACK, false, true}, Case{SDLK_ESCAPE, true, false},
                         Case{SDLK_SPACE, false, false}}) {
     SCOPED_TRACE(SDL_GetKeyName(c.Key));
-    Key(c.Key, c.Repeat);
+    KeyDown(c.Key, c.Repeat);
     NextFrame();
     EXPECT_EQ(Input::BackPressed(), c.Back);
   }
@@ -214,13 +190,13 @@ TEST_F(SdlInputTest, TypedTextAndEditingKeysArriveInOrder) {
   Input::SetTextInputWanted(true);
   NextFrame();
   Type("Zo");
-  Key(SDLK_BACKSPACE);
-  Key(SDLK_BACKSPACE, true);  // a held Backspace keeps deleting
+  KeyDown(SDLK_BACKSPACE);
+  KeyDown(SDLK_BACKSPACE, true);  // a held Backspace keeps deleting
   Type("ë 🐍");
-  Key(SDLK_RETURN);
-  Key(SDLK_RETURN, true);  // a held Enter does not submit again
-  Key(SDLK_KP_ENTER);
-  Key(SDLK_a);  // letters arrive as text, not as keys
+  KeyDown(SDLK_RETURN);
+  KeyDown(SDLK_RETURN, true);  // a held Enter does not submit again
+  KeyDown(SDLK_KP_ENTER);
+  KeyDown(SDLK_a);  // letters arrive as text, not as keys
   NextFrame();
   EXPECT_THAT(TextEvents(), ::testing::ElementsAre("typed:Zo", "backspace", "backspace", "typed:ë 🐍", "enter", "enter"));
   EXPECT_FALSE(Input::BackPressed());
@@ -231,26 +207,26 @@ TEST_F(SdlInputTest, CtrlVPastesTheClipboardIntoAWantingField) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   ASSERT_EQ(SDL_SetClipboardText("Glimb ✓"), 0) << SDL_GetError();
 
-  Key(SDLK_v, false, KMOD_LCTRL);
+  KeyDown(SDLK_v, false, KMOD_LCTRL);
   NextFrame();
   EXPECT_TRUE(TextEvents().empty()) << "no field to paste into";
 
   Input::SetTextInputWanted(true);
   NextFrame();
-  Key(SDLK_v);
-  Key(SDLK_v, false, KMOD_RCTRL);
+  KeyDown(SDLK_v);
+  KeyDown(SDLK_v, false, KMOD_RCTRL);
   NextFrame();
   EXPECT_THAT(TextEvents(), ::testing::ElementsAre("pasted:Glimb ✓"));
 
   SDL_SetClipboardText("");
-  Key(SDLK_v, false, KMOD_LCTRL);
+  KeyDown(SDLK_v, false, KMOD_LCTRL);
   NextFrame();
   EXPECT_TRUE(TextEvents().empty()) << "an empty clipboard pastes nothing";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlInputTest, FocusLossEndsAHeldMouse) {
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
   Motion(50, 45);
   NextFrame();
   SDL_Event focus{};
@@ -259,7 +235,7 @@ TEST_F(SdlInputTest, FocusLossEndsAHeldMouse) {
   Post(focus);
   NextFrame();
   ExpectPointer(0, PointerPhase::Ended, {50, Height - 45});
-  Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 60);  // the late release changes nothing
+  MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 60);  // the late release changes nothing
   NextFrame();
   EXPECT_TRUE(Input::Pointers().empty());
 }
@@ -324,7 +300,7 @@ TEST_F(SdlInputTest, MinimisingAndFocusAreReportedAndLetGoOfHeldInput) {
   int changes = 0;
   const int token = WindowState::Subscribe([&changes] { ++changes; });
   GameKey(SDL_KEYDOWN, SDLK_UP);
-  Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+  MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
   NextFrame();
 
   Window(SDL_WINDOWEVENT_FOCUS_LOST);

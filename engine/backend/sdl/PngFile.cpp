@@ -9,6 +9,7 @@
 
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteAll.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -28,18 +29,9 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std:
     error = Describe(errno);
     return false;
   }
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? Describe(errno) : "nothing was written";
-      ::close(fd);
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  if (!WriteAll(fd, bytes, error)) {
+    ::close(fd);
+    return false;
   }
   if (::close(fd) != 0) {
     error = Describe(errno);

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+#include <system_error>
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder of its own under the system's temporary folder, removed with everything in it at
+// the end (even after a test took away its write permission).
 class TempFolder {
  public:
   TempFolder() {
-    std::random_device entropy;
-    path = std::filesystem::temp_directory_path() / ("glimbio-test-" + std::to_string(entropy()) + std::to_string(entropy()));
-    std::filesystem::create_directories(path);
+    std::string pattern = (std::filesystem::temp_directory_path() / "glimbio-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    path = pattern;
   }
   ~TempFolder() {
     std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path, ignored);
   }
   TempFolder(const TempFolder&) = delete;

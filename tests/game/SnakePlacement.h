@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Gameplay/SnakeActor.h"
+#include "engine/core/Vector.h"
+
+// Moves a snake, body and boxes, so that its head is exactly at `at`.
+inline void Place(Gameplay::SnakeActor* snake, Engine::Vector2 at) {
+  snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
+  snake->HeadPosition = at;
+}
+
+// Gives a snake `score` and the size that goes with it (snakes eat the field food they cross, so
+// tests that depend on exact sizes set them back).
+inline void SetScore(Gameplay::SnakeActor* snake, int score) {
+  snake->Score = score;
+  snake->RecalculateSize();
+}
