@@ -76,7 +76,7 @@ void Fade(Engine::CanvasGroup* group, bool visible) {
 // The notification permission is asked a moment after the main scene starts, if the menu shows.
 Engine::Routine AskPushPermissionSoon(std::weak_ptr<const bool> alive) {
   co_await Engine::WaitRealSeconds(1.0);
-  if (!alive.expired() && GameFlowController::State() == GameState::Menu && !UI::NoInternetPanel::IsOpen()) {
+  if (!alive.expired() && GameFlowController::State() == GameState::Menu && !UI::NoInternetPanel::AnyOpen()) {
     Services::FirebaseService::RequestPushPermissionOnce();
   }
 }
@@ -347,7 +347,7 @@ void GameFlowController::Update() {
     quitCountdown -= Time::DeltaTime();
     if (quitCountdown <= 0.0f && Quit) Quit();
   }
-  if (Engine::Input::BackPressed() && !UI::NoInternetPanel::IsOpen()) HandleBackKey();
+  if (Engine::Input::BackPressed() && !UI::NoInternetPanel::AnyOpen()) HandleBackKey();
   FadePanels();
 
   if (State() == GameState::Dead && previousState != GameState::Dead) OnPlayerDied();

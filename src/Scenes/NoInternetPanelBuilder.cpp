@@ -18,11 +18,13 @@ UI::NoInternetPanel* BuildNoInternetPanel(Engine::Scene& scene, Engine::GameObje
   Stretch(panelObject);
   auto* group = panelObject->AddComponent<Engine::CanvasGroup>();
   // Dark enough that the frozen arena behind reads as out of play; it takes every touch.
-  auto* dim = panelObject->AddComponent<Engine::Image>();
+  Engine::GameObject* dimObject = scene.CreateObject("Dim", panelObject);
+  Stretch(dimObject);
+  auto* dim = dimObject->AddComponent<Engine::Image>();
   dim->SpriteSource = Art::BasicShapes::Get().White;
   dim->Tint = {0.03f, 0.02f, 0.08f, 0.92f};
 
-  Engine::GameObject* window = scene.CreateObject("Window", panelObject);
+  Engine::GameObject* window = scene.CreateObject("Card", panelObject);
   Rect(window, {0.5f, 0.5f}, {0, 0}, {480, 300});
   auto* card = window->AddComponent<Engine::Image>();
   card->SpriteSource = Art::BasicShapes::Get().White;

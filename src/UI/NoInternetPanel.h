@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "UI/PopupState.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -22,13 +24,13 @@ namespace UI {
 // the connectivity check in a row failed. The remote switch "no_internet_popup" turns the panel
 // off. The checks run on the watcher's threads; a frame only reads what they found. Without a
 // watcher nothing is checked and the panel stays closed.
-class NoInternetPanel : public Engine::Component {
+class NoInternetPanel : public Engine::Component, public PopupState {
  public:
   static constexpr int FailuresBeforeOffline = 2;
   static constexpr float OpenCheckInterval = 1.5f;  // probes while the panel is up, unscaled seconds
 
   // Read by the flow: the back key and the start-up permission prompt wait while it is open.
-  static bool IsOpen() { return isOpen; }
+  static bool AnyOpen() { return isOpen; }
   static void ResetStatics() { isOpen = false; }
 
   // Set in the scene.
@@ -47,6 +49,10 @@ class NoInternetPanel : public Engine::Component {
   void Retry();
   int Failures() const { return failures; }
 
+  // This panel showing; it never carries the square banner.
+  bool IsOpen() const override { return opened; }
+  const std::string& Placement() const override { return noPlacement; }
+
  private:
   bool Enabled();
   void TakeProbeResult();
@@ -63,6 +69,7 @@ class NoInternetPanel : public Engine::Component {
   void ReleaseGame();
 
   static inline bool isOpen = false;
+  static inline const std::string noPlacement;
   bool opened = false;  // this panel is the one showing
   int failures = 0;
   bool checking = false;

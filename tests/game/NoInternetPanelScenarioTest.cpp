@@ -8,6 +8,7 @@
 
 #include "GameSceneFixture.h"
 #include "UI/NoInternetPanel.h"
+#include "UI/PopupFit.h"
 #include "platform/http/ConnectivityWatcher.h"
 #include "tests/support/CheckServer.h"
 #include "tests/support/FakeDevice.h"
@@ -33,7 +34,7 @@ class NoInternetPanelScenarioTest : public GameSceneFixture {
     }
     return done();
   }
-  static bool Open() { return UI::NoInternetPanel::IsOpen(); }
+  static bool Open() { return UI::NoInternetPanel::AnyOpen(); }
 
   Testing::CheckServer server;
   std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
@@ -44,11 +45,12 @@ TEST_F(NoInternetPanelScenarioTest, TheBackKeyWaitsWhileItIsUp) {
   device->reachable = false;
   ASSERT_TRUE(FramesUntil(Open));
   EXPECT_EQ(&Object("Canvas/NoInternetPanel"), Object("Canvas").Children().back());
+  EXPECT_NE(nullptr, Object("Canvas/NoInternetPanel").GetComponent<UI::PopupFit>());
   PressBack();
   EXPECT_EQ(0, quitRequests);
 
   device->reachable = true;
-  Click("Canvas/NoInternetPanel/Window/RetryButton");
+  Click("Canvas/NoInternetPanel/Card/RetryButton");
   ASSERT_TRUE(FramesUntil([] { return !Open(); }));
   PressBack();
   EXPECT_EQ(1, quitRequests);
@@ -71,7 +73,7 @@ TEST_F(NoInternetPanelScenarioTest, AMatchStandsStillBehindItAndGoesOnAfterTheRe
   EXPECT_EQ(stoppedAt.y, player->HeadPosition.y);
 
   ASSERT_TRUE(server.Start());
-  Click("Canvas/NoInternetPanel/Window/RetryButton");
+  Click("Canvas/NoInternetPanel/Card/RetryButton");
   ASSERT_TRUE(FramesUntil([] { return !Open(); }));
   Frames(30);
   EXPECT_FALSE(Open());

@@ -61,7 +61,7 @@ class NoInternetPanelTest : public RemoteConfigFixture {
   // Two failed probes, about five seconds apart.
   void GoOffline() {
     server.Status = 500;
-    ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }));
+    ASSERT_TRUE(Until([] { return UI::NoInternetPanel::AnyOpen(); }));
   }
 
   int PopupsShown() const { return rig->Events("no_internet", {{"action", "popup_shown"}}); }
@@ -77,11 +77,11 @@ TEST_F(NoInternetPanelTest, TwoFailedProbesOpenItAndTheFirstSuccessGivesTheGameB
   Time::SetTimeScale(0.5f);
   server.Status = 500;
   ASSERT_TRUE(Until([&] { return panel->Failures() == 1; }, 0.02));
-  EXPECT_FALSE(UI::NoInternetPanel::IsOpen());
+  EXPECT_FALSE(UI::NoInternetPanel::AnyOpen());
   EXPECT_EQ(0.5f, Time::TimeScale());
   const float firstFailureAt = Time::UnscaledTime();
 
-  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }, 0.02));
+  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::AnyOpen(); }, 0.02));
   EXPECT_NEAR(5.0f, Time::UnscaledTime() - firstFailureAt, 0.05f);
   EXPECT_EQ(0.0f, Time::TimeScale());
   EXPECT_TRUE(Engine::Audio::IsPaused());
@@ -90,7 +90,7 @@ TEST_F(NoInternetPanelTest, TwoFailedProbesOpenItAndTheFirstSuccessGivesTheGameB
   // While open the check is asked every 1.5 s; the first 204 closes the panel.
   server.Status = 204;
   const float backAt = Time::UnscaledTime();
-  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }, 0.02));
+  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::AnyOpen(); }, 0.02));
   EXPECT_LE(Time::UnscaledTime() - backAt, 1.5f + 0.05f);
   EXPECT_EQ(0, panel->Failures());
   EXPECT_EQ(0.5f, Time::TimeScale());
@@ -110,7 +110,7 @@ TEST_F(NoInternetPanelTest, AnAdvertsPauseMeanwhileIsNeitherClobberedNorKept) {
     ASSERT_TRUE(ads.ShowInterstitial("match_end"));
     if (panelClosesFirst) {
       server.Status = 204;
-      ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }));
+      ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::AnyOpen(); }));
       EXPECT_EQ(0.0f, Time::TimeScale()) << "the advert still holds the game";
       EXPECT_TRUE(Engine::Audio::IsPaused());
       rig->CloseShownAdvert(false);
@@ -122,7 +122,7 @@ TEST_F(NoInternetPanelTest, AnAdvertsPauseMeanwhileIsNeitherClobberedNorKept) {
       EXPECT_EQ(0.0f, Time::TimeScale()) << "the panel still holds the game";
       EXPECT_TRUE(Engine::Audio::IsPaused());
       server.Status = 204;
-      ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }));
+      ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::AnyOpen(); }));
     }
     rig->Frame();
     EXPECT_EQ(1.0f, Time::TimeScale());
@@ -141,16 +141,16 @@ TEST_F(NoInternetPanelTest, WaitsForAFullScreenAdvertToCloseBeforeOpening) {
   device->reachable = false;
   ASSERT_TRUE(Until([&] { return panel->Failures() == UI::NoInternetPanel::FailuresBeforeOffline; }, 0.0));
   rig->Frame(1.0);
-  EXPECT_FALSE(UI::NoInternetPanel::IsOpen());
+  EXPECT_FALSE(UI::NoInternetPanel::AnyOpen());
   rig->CloseShownAdvert(false);
   ASSERT_TRUE(Until([&] { return !ads.IsFullScreenAdShowing(); }, 0.0));
   rig->Frame();
-  EXPECT_TRUE(UI::NoInternetPanel::IsOpen());
+  EXPECT_TRUE(UI::NoInternetPanel::AnyOpen());
   EXPECT_EQ(0.0f, Time::TimeScale());
 
   device->reachable = true;
   server.Status = 204;
-  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }));
+  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::AnyOpen(); }));
   EXPECT_EQ(1.0f, Time::TimeScale());
 }
 
@@ -158,10 +158,10 @@ TEST_F(NoInternetPanelTest, RetryWithoutANetworkOnlyLogsAndWithOneProbesAtOnce) 
   AddPanel(server.Address("/check"));
   device->reachable = false;
   // The device's own report opens the panel without any probe (within half a second of real time).
-  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }, 0.0));
+  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::AnyOpen(); }, 0.0));
   panel->Retry();
   rig->Frame(0.1);
-  EXPECT_TRUE(UI::NoInternetPanel::IsOpen());
+  EXPECT_TRUE(UI::NoInternetPanel::AnyOpen());
   EXPECT_EQ(1, rig->Events("no_internet", {{"action", "retry"}}));
 
   // The network is back but the check still fails: the retry closes the panel for its probe, and
@@ -170,8 +170,8 @@ TEST_F(NoInternetPanelTest, RetryWithoutANetworkOnlyLogsAndWithOneProbesAtOnce) 
   server.Status = 500;
   panel->Retry();
   rig->Frame(0.0);
-  EXPECT_FALSE(UI::NoInternetPanel::IsOpen());
-  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }, 0.0));
+  EXPECT_FALSE(UI::NoInternetPanel::AnyOpen());
+  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::AnyOpen(); }, 0.0));
   EXPECT_EQ(2, PopupsShown());
   EXPECT_EQ(2, rig->Events("no_internet", {{"action", "retry"}}));
 }
@@ -179,14 +179,14 @@ TEST_F(NoInternetPanelTest, RetryWithoutANetworkOnlyLogsAndWithOneProbesAtOnce) 
 TEST_F(NoInternetPanelTest, SwitchedOffRemotelyItClosesWithinASecond) {
   AddPanel(server.Address("/check"));
   device->reachable = false;
-  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::IsOpen(); }, 0.0));
+  ASSERT_TRUE(Until([] { return UI::NoInternetPanel::AnyOpen(); }, 0.0));
   Remote->Set(Services::FirebaseService::KeyNoInternetPopup, "false");
   const float switchedAt = Time::UnscaledTime();
-  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::IsOpen(); }));
+  ASSERT_TRUE(Until([] { return !UI::NoInternetPanel::AnyOpen(); }));
   EXPECT_LE(Time::UnscaledTime() - switchedAt, 1.05f);
   EXPECT_EQ(1.0f, Time::TimeScale());
   rig->Frame(5.0);
-  EXPECT_FALSE(UI::NoInternetPanel::IsOpen());
+  EXPECT_FALSE(UI::NoInternetPanel::AnyOpen());
 }
 
 TEST_F(NoInternetPanelTest, ClosedItsFramesAllocateNothing) {
@@ -201,7 +201,7 @@ TEST_F(NoInternetPanelTest, ClosedItsFramesAllocateNothing) {
     rig->Frame(1.0 / 60.0);
     allocations += counter.Count();
   }
-  EXPECT_FALSE(UI::NoInternetPanel::IsOpen());
+  EXPECT_FALSE(UI::NoInternetPanel::AnyOpen());
   EXPECT_EQ(0, allocations);
 }
 
