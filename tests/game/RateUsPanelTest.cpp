@@ -14,7 +14,7 @@
 #include "UI/RateUsPanel.h"
 #include "platform/device/RuntimePermissions.h"
 #include "tests/support/LogCapture.h"
-#include "../platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
