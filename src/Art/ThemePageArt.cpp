@@ -49,7 +49,9 @@ Canvas PaintBackground() {
     const Vector2 centre{Noise::Random01(i, 1, 71u) * w, Noise::Random01(i, 2, 71u) * h};
     const float radius = 10.0f + 26.0f * Noise::Random01(i, 3, 71u);
     const float alpha = 0.03f + 0.05f * Noise::Random01(i, 4, 71u);
-    canvas.FillShape([=](Vector2 p) { return std::abs(Distance::Circle(p, centre, radius)) - 0.8f; }, {0.75f, 0.65f, 1.0f, alpha});
+    const float reach = radius + 2.0f;
+    canvas.FillShape([=](Vector2 p) { return std::abs(Distance::Circle(p, centre, radius)) - 0.8f; }, {0.75f, 0.65f, 1.0f, alpha},
+                     centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
     canvas.FillCircle(centre, radius, {0.6f, 0.5f, 1.0f, 0.6f * alpha});
   }
   return canvas;

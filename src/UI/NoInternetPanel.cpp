@@ -29,6 +29,7 @@ void NoInternetPanel::Awake() {
 }
 
 void NoInternetPanel::Update() {
+  // A close that waited for a full-screen advert finishes once the advert has given its pause back.
   if (pausedGame && !opened) ReleaseGame();
   if (!watcher) return;
   TakeProbeResult();

@@ -10,6 +10,7 @@
 #include "Gameplay/SnakeActor.h"
 #include "Gameplay/SnakeSegmentPool.h"
 #include "ProcessState.h"
+#include "SnakePlacement.h"
 #include "Scenes/MainScene.h"
 #include "UI/Controls/VirtualJoystick.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -52,13 +53,7 @@ class ArenaFixture : public ::testing::Test {
   // started first when it has not run a frame yet, so the start-up population keeps the bot.
   Gameplay::SnakeActor* AddBot(Engine::Vector2 at, float heading, int score) {
     if (Engine::Time::FrameCount() == 0) Frames(1);
-    Gameplay::SnakeActor* snake = director->CloneSnake();
-    snake->HeadPosition = at;
-    snake->Heading = snake->TargetHeading = heading;
-    snake->Score = score;
-    snake->Initialize();
-    director->AddSnake(snake);
-    return snake;
+    return AddBrainlessBot(*director, at, heading, score);
   }
 
   // Moves the camera (and so the view box, while there is no player) over a point.

@@ -30,17 +30,6 @@ Vector2 Direction(float degrees) { return {std::cos(degrees * Mathf::Deg2Rad), s
 
 class GameFlowScenarioTest : public GameSceneFixture {
  protected:
-  // A brainless bot that runs straight along `heading` from `at`.
-  SnakeActor* StraightBot(Vector2 at, float heading, int score) {
-    SnakeActor* bot = director->CloneSnake();
-    bot->HeadPosition = at;
-    bot->Heading = bot->TargetHeading = heading;
-    bot->Score = score;
-    bot->Initialize();
-    director->AddSnake(bot);
-    return bot;
-  }
-
   // Finger 0 lands at `from` and drags by `drag` pixels; it stays down.
   // The director reads the stick before the stick reads the frame's input, so the heading
   // follows one frame later.
@@ -132,7 +121,8 @@ TEST_F(GameFlowScenarioTest, AFullOfflineMatchFromTheMenuToTheWallAndBack) {
   // player's body, two thirds of the way down (bots pass through the samples nearest the head).
   ASSERT_GT(player->BodyPathCount, 6);
   const Vector2 onBody = player->BodyPath[static_cast<std::size_t>(player->BodyPathCount * 2 / 3)];
-  SnakeActor* bot = StraightBot(onBody + Direction(player->Heading + 90.0f) * 0.2f, player->Heading - 90.0f, 10);
+  SnakeActor* bot =
+      AddBrainlessBot(*director, onBody + Direction(player->Heading + 90.0f) * 0.2f, player->Heading - 90.0f, 10);
   for (int i = 0; i < 120 && player->Kills == 0; ++i) Frames(1);
   // Dead snakes leave the arena in the frame they die.
   EXPECT_EQ(std::find(director->Arena.Snakes.begin(), director->Arena.Snakes.end(), bot), director->Arena.Snakes.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/MatchDirector.h"
 #include "Gameplay/SnakeActor.h"
 #include "engine/core/Vector.h"
 
@@ -7,6 +8,18 @@
 inline void Place(Gameplay::SnakeActor* snake, Engine::Vector2 at) {
   snake->Translate(at.x - snake->HeadPosition.x, at.y - snake->HeadPosition.y);
   snake->HeadPosition = at;
+}
+
+// A brainless bot, placed and initialised like a spawned one, already in the arena: it runs straight
+// along `heading` from `at`.
+inline Gameplay::SnakeActor* AddBrainlessBot(Core::MatchDirector& director, Engine::Vector2 at, float heading, int score) {
+  Gameplay::SnakeActor* snake = director.CloneSnake();
+  snake->HeadPosition = at;
+  snake->Heading = snake->TargetHeading = heading;
+  snake->Score = score;
+  snake->Initialize();
+  director.AddSnake(snake);
+  return snake;
 }
 
 // Gives a snake `score` and the size that goes with it (snakes eat the field food they cross, so

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "Art/Library.h"
+#include "Art/SoundLibrary.h"
 #include "GameSceneFixture.h"
+#include "UI/LeaderboardPanel.h"
 #include "UI/ThemeSelectionScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureSampling.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -79,6 +82,19 @@ TEST_F(ThemesPageScenarioTest, TheMenusThemesButtonOpensThePageAndTheCloseButton
   Frames(1);
   EXPECT_EQ(State(), GameState::Menu);
   EXPECT_EQ(quitRequests, 0) << "the back key closes the page, it does not quit";
+}
+
+TEST_F(ThemesPageScenarioTest, AnOpenPageAllocatesNothingPerFrame) {
+  // The music is generated on worker threads at start-up, and the leaderboard lays out the bots'
+  // changing scores; neither is part of the page.
+  Art::SoundLibrary::Get();
+  director->leaderboard->GetGameObject().SetActive(false);
+  director->leaderboard = nullptr;
+  OpenThemes();
+  Seconds(1.0f);
+  const Testing::AllocationCounter counter;
+  Frames(30);
+  EXPECT_EQ(0, counter.Count()) << "the preview snake swimming in the window, the picture and the grid still";
 }
 
 TEST_F(ThemesPageScenarioTest, CommandsOpenAndCloseThePageOnlyFromTheirStates) {
