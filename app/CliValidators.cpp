@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "UI/OrientationController.h"
+#include "platform/ads/AdNetworkConfig.h"
+#include "platform/consent/SimulatedConsentSdk.h"
 
 namespace Cli {
 namespace {
@@ -79,6 +81,24 @@ CLI::Validator Unsigned64() {
             return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
           },
           "UINT64"};
+}
+
+CLI::Validator AdNetworkSettings() {
+  return {[](std::string& text) -> std::string {
+            Platform::AdNetworkConfig config;
+            std::string error;
+            return config.ApplyFlag(text, error) ? std::string() : error;
+          },
+          "SETTINGS"};
+}
+
+CLI::Validator ConsentSettings() {
+  return {[](std::string& text) -> std::string {
+            Platform::SimulatedConsentSdk::Config config;
+            if (config.ApplyFlag(text)) return {};
+            return "'" + text + "' is not required=0|1,latency=S,fail=0|1";
+          },
+          "SETTINGS"};
 }
 
 }  // namespace Cli

@@ -29,5 +29,8 @@ CLI::Validator SafeAreaText();
 CLI::Validator RealBetween(double lowest, double highest);
 // A whole decimal number from 0 to 2^64 - 1.
 CLI::Validator Unsigned64();
+// The simulated ad network's and consent SDK's settings, as they read them ("fill=0.8,latency=0.5").
+CLI::Validator AdNetworkSettings();
+CLI::Validator ConsentSettings();
 
 }  // namespace Cli
