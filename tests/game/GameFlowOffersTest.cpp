@@ -83,7 +83,14 @@ class GameFlowOffersTest : public GameSceneFixture {
   int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0); }
 
   std::shared_ptr<Engine::SettingsStore> devicePreferences = std::make_shared<Engine::SettingsStore>();
-  Platform::SimulatedAdNetwork network{InstantAdNetwork()};
+  // A rewarded advert pays out after a quarter of a second: long enough that one closed at once
+  // is not watched to the end on a loaded machine, short enough for the watched ones.
+  static Platform::AdNetworkConfig AdNetwork() {
+    Platform::AdNetworkConfig config = InstantAdNetwork();
+    config.rewardSeconds = 0.25;
+    return config;
+  }
+  Platform::SimulatedAdNetwork network{AdNetwork()};
   Platform::SimulatedConsentSdk consent;
   Ads::AdsManager* ads = nullptr;
   std::shared_ptr<FakeServiceSdk> services = std::make_shared<FakeServiceSdk>();
