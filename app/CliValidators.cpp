@@ -9,6 +9,8 @@
 
 #include "UI/OrientationController.h"
 #include "platform/device/WebBrowser.h"
+#include "platform/ads/AdNetworkConfig.h"
+#include "platform/consent/SimulatedConsentSdk.h"
 
 namespace Cli {
 namespace {
@@ -89,6 +91,24 @@ CLI::Validator WebAddress() {
             return "not an http:// or https:// address of at most 2048 printable characters without spaces";
           },
           "URL"};
+}
+
+CLI::Validator AdNetworkSettings() {
+  return {[](std::string& text) -> std::string {
+            Platform::AdNetworkConfig config;
+            std::string error;
+            return config.ApplyFlag(text, error) ? std::string() : error;
+          },
+          "SETTINGS"};
+}
+
+CLI::Validator ConsentSettings() {
+  return {[](std::string& text) -> std::string {
+            Platform::SimulatedConsentSdk::Config config;
+            if (config.ApplyFlag(text)) return {};
+            return "'" + text + "' is not required=0|1,latency=S,fail=0|1";
+          },
+          "SETTINGS"};
 }
 
 }  // namespace Cli

@@ -31,5 +31,8 @@ CLI::Validator RealBetween(double lowest, double highest);
 CLI::Validator Unsigned64();
 // A web page the browser may open (`Platform::IsOpenableWebAddress`).
 CLI::Validator WebAddress();
+// The simulated ad network's and consent SDK's settings, as they read them ("fill=0.8,latency=0.5").
+CLI::Validator AdNetworkSettings();
+CLI::Validator ConsentSettings();
 
 }  // namespace Cli

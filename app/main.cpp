@@ -149,23 +149,12 @@ int RunWindow(const Options& options, int width, int height) {
   Engine::Runtime runtime(std::move(backend));
   std::unique_ptr<PlatformServices> services;
   bool quit = false;
-  bool adsRefused = false;  // the --ads or --consent settings were refused
   if (options.autopilot) {
     Scenes::MainScene arena;
     BuildGame(runtime, options, arena);
   } else {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
-    const auto buildGame = [&options, &quit, &services, &ads, &adsRefused, device](Engine::Scene& scene) {
-      // First in the scene, so that the SDKs' answers are taken in before anything else each frame.
-      if (options.screenshot.empty()) {
-        std::string error;
-        ads = Ads::DesktopAds::Start(scene, {Engine::Application::PersistentDataPath(), options.ads, options.consent, options.offline},
-                                     [device] { return device->IsInternetReachable(); }, error);
-        if (!ads) {
-          std::fprintf(stderr, "glimbio: --ads/--consent: %s\n", error.c_str());
-          adsRefused = quit = true;
-        }
-      }
+    const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
@@ -185,6 +174,16 @@ int RunWindow(const Options& options, int width, int height) {
       Core::Bootstrapper::LoadSceneAsync = [&runtime, buildGame](const std::string& name) {
         return std::make_unique<Scenes::BuiltSceneLoad>(runtime, name, buildGame);
       };
+      // The adverts start in the loading scene and go on into the main scene with the same manager.
+      Core::Bootstrapper::StartAdverts = [&runtime, &options, &ads, device]() -> Core::LaunchAdverts* {
+        if (!ads) {
+          std::string error;  // the flags were checked when they were read
+          ads = Ads::DesktopAds::Start(runtime.GetScene(), {Engine::Application::PersistentDataPath(), options.ads, options.consent, options.offline},
+                                       [device] { return device->IsInternetReachable(); }, error);
+          if (!ads) Engine::Log::Warning("[Ads] No adverts: " + error);
+        }
+        return ads ? &ads->Launch() : nullptr;
+      };
       Scenes::LoadingScene::Build(runtime.GetScene());
     } else {
       buildGame(runtime.GetScene());
@@ -193,7 +192,7 @@ int RunWindow(const Options& options, int width, int height) {
   if (options.screenshot.empty()) {
     runtime.Run([&quit] { return !quit; });
     if (services) services->OnQuit();
-    return adsRefused ? 2 : 0;
+    return 0;
   }
   for (int i = 0; i < options.frames; ++i) runtime.Frame();
   if (!sdl->SaveScreenshot(options.screenshot)) return 1;
@@ -255,8 +254,12 @@ int main(int argc, char** argv) {
   const char* adverts = "Adverts";
   app.add_option("--ads", options.ads, "Simulated ad network, e.g. fill=0.8,latency=0.5,failure=none|no_fill|network|timeout")
       ->type_name("SETTINGS")
+      ->check(Cli::AdNetworkSettings())
       ->group(adverts);
-  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1")->type_name("SETTINGS")->group(adverts);
+  app.add_option("--consent", options.consent, "Simulated consent SDK: required=0|1,latency=S,fail=0|1")
+      ->type_name("SETTINGS")
+      ->check(Cli::ConsentSettings())
+      ->group(adverts);
   app.add_option("--store-page", options.storePage, "The game's store page, opened in the browser by the rate-us prompt")
       ->type_name("URL")
       ->check(Cli::WebAddress())

@@ -12,10 +12,11 @@ rm -rf "$work_dir/data"
 mkdir -p "$work_dir/data"
 # One game played already, so that the interstitial is due after the next match.
 echo '{"__A_A_G_": 1}' >"$work_dir/data/settings.json"
-# Full-screen adverts at most 5 s apart, so that the interstitial may follow the rewarded advert.
-echo '{"ads": {"min_seconds_between_fullscreen_ads": 5}}' >"$work_dir/data/services.json"
+# Full-screen adverts at most 5 s apart (a remote switch the loading sequence hands to the ads
+# manager), so that the interstitial may follow the rewarded advert.
+echo '{"min_seconds_between_fullscreen_ads": "5"}' >"$work_dir/remote.json"
 # A phone without the notification prompt (Android 12), so no permission dialog covers the menu.
-flags=(--bots 10 --platform android:32 --ads reward=3,close=2)
+flags=(--bots 10 --platform android:32 --ads reward=3,close=2 --remote-config "$work_dir/remote.json")
 start_game "$work_dir" "$1" "${flags[@]}"
 
 # Share of pixels in a region WxH+X+Y of a screenshot that pass an fx test.
@@ -26,6 +27,9 @@ white_share() { share "$1" "$2" "(r>0.85&&g>0.85&&b>0.85)?1:0"; }
 lit_share() { share "$1" "$2" "(r+g+b>0.6)?1:0"; }
 more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; }
+# Whether the game has logged an analytics event whose line holds the text $1 (the queue is
+# written as the events happen; nothing uploads it here).
+logged() { grep -qF "$1" "$work/data/events/queue.jsonl" 2>/dev/null; }
 # Waits up to $2 seconds until the check "$@" (after the first two words) passes on a new shot,
 # shooting as fast as the machine allows: the offers give the player only five seconds.
 wait_for() {
@@ -47,6 +51,11 @@ offer_shown() { more_than "$(green_share now 340x50+470+395)" 0.75; }
 menu_shown() { more_than "$(green_share now 420x80+420+100)" 0.15; }
 banner_shown() { more_than "$(lit_share now 180x24+550+694)" 0.6; }
 hud_shown() { more_than "$(white_share now 420x50+20+14)" 0.02; }
+# The screens alone cannot tell the full-screen formats, or the HUD from the menu's corner icons:
+# the events say which advert went up and that the snake came back.
+rewarded_shown() { advert_shown && logged '"ad_format":"rewarded","placement":"revive"'; }
+revived() { hud_shown && logged '"name":"revive"'; }
+interstitial_shown() { advert_shown && logged '"ad_format":"interstitial","placement":"match_end"'; }
 steer_into_wall() {
   DISPLAY=$display xdotool mousemove 640 400 mousedown 1
   for x in 600 560 520 480 440; do
@@ -71,18 +80,18 @@ steer_into_wall
 wait_for "the continue offer" 60 offer_shown
 DISPLAY=$display xdotool mouseup 1
 click 640 420  # Watch & Revive
-wait_for "the rewarded advert" 10 advert_shown
+wait_for "the rewarded advert" 10 rewarded_shown
 sleep 5  # past the 3 s the rewarded advert must run, with room for a loaded machine
 click 1236 44
 sleep 1
-wait_for "the snake back in the match" 10 hud_shown
+wait_for "the snake back in the match" 10 revived
 echo "rewarded advert watched; playing again"
 
 steer_into_wall
 wait_for "the second continue offer" 60 offer_shown
 DISPLAY=$display xdotool mouseup 1
 click 640 528  # No Thanks
-wait_for "the interstitial after the match" 15 advert_shown
+wait_for "the interstitial after the match" 15 interstitial_shown
 sleep 2.5
 click 1236 44
 wait_for "the menu after the interstitial" 10 menu_shown

@@ -25,8 +25,9 @@ inside_display() {  # what
   echo "$1: ${w}x${h}+${x}+${y}"
 }
 
-# Portrait by the size asked for, on a display large enough for it.
-SCREEN=1600x1400 GAME_SIZE=720x1280 start_game "$2/portrait" "$glimbio" --consent required=0
+# Every start goes without adverts: from the second launch on the launch advert would cover the
+# window. Portrait by the size asked for, on a display large enough for it.
+SCREEN=1600x1400 GAME_SIZE=720x1280 start_game "$2/portrait" "$glimbio" --consent required=0 --ads fill=0
 id=$(DISPLAY=$display xdotool search --name '^Glimb\.IO$' | head -1)
 DISPLAY=$display import -window "$id" "$work/portrait.png"
 shape=$(identify -format "%wx%h" "$work/portrait.png")
@@ -37,7 +38,7 @@ stop_session
 xvfb=
 
 # Rotating on a display no taller than the landscape window.
-start_game "$2/rotate" "$glimbio" --consent required=0
+start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0
 inside_display "landscape"
 # The rotate button is the top-left corner button: 16 units in, 64 units wide, 1.2 pixels a unit.
 DISPLAY=$display xdotool mousemove 58 58 click 1
@@ -49,7 +50,7 @@ IFS='x+' read -r w h _ _ <<<"$(window_geometry)"
 quit_game
 
 # Full screen and back, then the remembered place.
-GAME_SIZE=900x500 start_game "$2/rotate" "$glimbio" --consent required=0
+GAME_SIZE=900x500 start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0
 DISPLAY=$display xdotool search --name '^Glimb\.IO$' windowmove 200 120
 sleep 0.5
 expect_geometry "moved" "900x500+200+120"
@@ -63,6 +64,6 @@ sleep 1
 grep -q "\[SDL\] windowed" "$work/game.log" || { echo "Alt+Enter did not switch back to a window"; exit 1; }
 expect_geometry "windowed again" "900x500+200+120"
 quit_game
-GAME_SIZE= start_game "$2/rotate" "$glimbio" --consent required=0
+GAME_SIZE= start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0
 expect_geometry "reopened" "900x500+200+120"
 echo "window behaves"

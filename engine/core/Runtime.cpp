@@ -34,6 +34,7 @@ void Runtime::Frame() {
   backend->Present(*scene);
   Input::EndFrame();
   if (pendingScene) {
+    pendingScene->TakeKeptObjects(*scene);
     scene.reset();
     scene = std::move(pendingScene);
   }

@@ -17,7 +17,7 @@ namespace Engine {
 //   5. LateUpdate for every active component;
 //   6. objects destroyed during the frame are freed;
 //   7. the backend presents the scene; input of the frame is retired; a scene handed to
-//      ReplaceSceneAfterFrame takes over.
+//      ReplaceSceneAfterFrame takes over, with the objects the old scene keeps across the change.
 // While the window is minimised (`WindowState`) a frame only takes the backend's events: the
 // clocks stand still and no component runs.
 class Runtime {

@@ -63,8 +63,47 @@ void Scene::FlushDestroyed() {
   std::erase_if(lateUpdaters, gone);
   std::erase_if(renderers, gone);
   std::erase_if(cameras, gone);
+  std::erase_if(kept, [](const GameObject* o) { return o->destroyed; });
   std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
   pendingDestroy.clear();
+}
+
+void Scene::KeepAcrossSceneChange(GameObject& root) {
+  if (root.parent || root.destroyed || std::find(kept.begin(), kept.end(), &root) != kept.end()) return;
+  kept.push_back(&root);
+}
+
+namespace {
+
+// Moves the entries that now belong to `owner` from `from` to the front of `to`, in their order.
+template <typename T>
+void MoveAhead(std::vector<T*>& from, std::vector<T*>& to, const Scene& owner) {
+  const auto moved = std::stable_partition(from.begin(), from.end(), [&owner](const T* c) { return &c->GetScene() != &owner; });
+  to.insert(to.begin(), moved, from.end());
+  from.erase(moved, from.end());
+}
+
+}  // namespace
+
+void Scene::TakeKeptObjects(Scene& previous) {
+  const auto keptRoot = [&previous](const GameObject* object) {
+    while (object->parent) object = object->parent;
+    return std::find(previous.kept.begin(), previous.kept.end(), object) != previous.kept.end();
+  };
+  std::vector<std::unique_ptr<GameObject>> moving;
+  for (std::unique_ptr<GameObject>& object : previous.objects) {
+    if (!object->destroyed && keptRoot(object.get())) moving.push_back(std::move(object));
+  }
+  std::erase(previous.objects, nullptr);
+  for (const std::unique_ptr<GameObject>& object : moving) object->scene = this;
+  objects.insert(objects.begin(), std::make_move_iterator(moving.begin()), std::make_move_iterator(moving.end()));
+  MoveAhead(previous.notStarted, notStarted, *this);
+  MoveAhead(previous.updaters, updaters, *this);
+  MoveAhead(previous.lateUpdaters, lateUpdaters, *this);
+  MoveAhead(previous.renderers, renderers, *this);
+  MoveAhead(previous.cameras, cameras, *this);
+  kept.insert(kept.begin(), previous.kept.begin(), previous.kept.end());
+  previous.kept.clear();
 }
 
 GameObject* Scene::Find(std::string_view path) const {

@@ -35,6 +35,15 @@ class Scene {
   void Destroy(GameObject* object);
   void FlushDestroyed();
 
+  // Moves a root object, with everything below it, into each scene that replaces this one
+  // (`Runtime::ReplaceSceneAfterFrame`), for what lives as long as the app rather than a scene (the
+  // ads manager and the views of its SDKs). A child goes with its root and cannot be kept alone.
+  // Routines stay with the scene that started them.
+  void KeepAcrossSceneChange(GameObject& root);
+  // Takes the objects `previous` keeps ahead of this scene's own, so they keep running first in
+  // every frame pass; they stay kept here.
+  void TakeKeptObjects(Scene& previous);
+
   // The first object (in creation order) whose name matches the path's first element, then the
   // rest of the path below it ("Canvas/MainMenu/PlayButton"). Inactive objects are found too.
   GameObject* Find(std::string_view path) const;
@@ -65,6 +74,7 @@ class Scene {
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<GameObject*> pendingDestroy;
+  std::vector<GameObject*> kept;  // roots that move into the next scene
   RoutineRunner routines;
 };
 

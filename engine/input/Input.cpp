@@ -11,7 +11,17 @@ const Pointer* Input::FindPointer(int id) {
   return nullptr;
 }
 
+bool Input::DeferIfReleased(PointerEventKind kind, int id, Vector2 position) {
+  const bool waiting = std::any_of(deferred.begin(), deferred.end(), [id](const PointerEvent& e) { return e.Id == id; });
+  const Pointer* current = FindPointer(id);
+  const bool releasedThisFrame = kind == PointerEventKind::Down && current && current->Phase == PointerPhase::Ended;
+  if (!waiting && !releasedThisFrame) return false;
+  deferred.push_back({kind, id, position});
+  return true;
+}
+
 void Input::PointerDown(int id, Vector2 position) {
+  if (DeferIfReleased(PointerEventKind::Down, id, position)) return;
   for (Pointer& p : pointers) {
     if (p.Id == id) {
       p.Delta = position - p.Position;
@@ -24,6 +34,7 @@ void Input::PointerDown(int id, Vector2 position) {
 }
 
 void Input::PointerMove(int id, Vector2 position) {
+  if (DeferIfReleased(PointerEventKind::Move, id, position)) return;
   for (Pointer& p : pointers) {
     if (p.Id != id || p.Phase == PointerPhase::Ended) continue;
     p.Delta += position - p.Position;
@@ -33,6 +44,7 @@ void Input::PointerMove(int id, Vector2 position) {
 }
 
 void Input::PointerUp(int id, Vector2 position) {
+  if (DeferIfReleased(PointerEventKind::Up, id, position)) return;
   for (Pointer& p : pointers) {
     if (p.Id != id) continue;
     p.Delta += position - p.Position;
@@ -92,6 +104,16 @@ void Input::EndFrame() {
     p.Phase = PointerPhase::Stationary;
     p.Delta = {};
   }
+  // What followed a release in the frame just ended is the next frame's input, in its order.
+  replaying.swap(deferred);
+  for (const PointerEvent& e : replaying) {
+    switch (e.Kind) {
+      case PointerEventKind::Down: PointerDown(e.Id, e.Position); break;
+      case PointerEventKind::Move: PointerMove(e.Id, e.Position); break;
+      case PointerEventKind::Up: PointerUp(e.Id, e.Position); break;
+    }
+  }
+  replaying.clear();
   backPressed = false;
   textEvents.clear();
   typedText.clear();
@@ -101,6 +123,7 @@ void Input::EndFrame() {
 
 void Input::Reset() {
   pointers.clear();
+  deferred.clear();
   backPressed = false;
   textEvents.clear();
   typedText.clear();

@@ -58,6 +58,9 @@ class Input {
   static const Pointer* FindPointer(int id);
   static bool BackPressed() { return backPressed; }
 
+  // A pointer has one phase per frame: a press that follows the pointer's release within the same
+  // frame (a quick tap after letting go, on a slow frame) is held back, with whatever that pointer
+  // does after it, and reported in the next frame, so neither the release nor the tap is lost.
   static void PointerDown(int id, Vector2 position);
   static void PointerMove(int id, Vector2 position);
   static void PointerUp(int id, Vector2 position);
@@ -91,7 +94,19 @@ class Input {
   static void Reset();
 
  private:
+  enum class PointerEventKind { Down, Move, Up };
+  struct PointerEvent {
+    PointerEventKind Kind;
+    int Id;
+    Vector2 Position;
+  };
+  // Holds the event back for the next frame when its pointer was released in this frame; true
+  // when it did.
+  static bool DeferIfReleased(PointerEventKind kind, int id, Vector2 position);
+
   static inline std::vector<Pointer> pointers;
+  static inline std::vector<PointerEvent> deferred;   // for the next frame, in order
+  static inline std::vector<PointerEvent> replaying;  // the previous frame's, being reported
   static inline bool backPressed = false;
   static inline std::vector<TextInputEvent> textEvents;
   static inline std::string typedText;

@@ -56,6 +56,7 @@ class AdsManager : public Engine::Component {
   static constexpr const char* KeyAppOpenAd = "app_open_ad";
   static constexpr const char* KeySplashInterstitialAd = "splash_interstitial_ad";
   static constexpr const char* KeyLaunchCount = "launch_count";
+  static constexpr float DefaultMinSecondsBetweenFullScreenAds = 30.0f;
 
   static inline AdsManager* Instance = nullptr;
   static inline std::int64_t suppressAppOpenUntilTicks = 0;
@@ -67,11 +68,9 @@ class AdsManager : public Engine::Component {
   AdsManager(Platform::AdNetwork& network, Platform::ConsentSdk& consent);
   ~AdsManager() override;
 
-  float minSecondsBetweenFullScreenAds = 30.0f;
+  float minSecondsBetweenFullScreenAds = DefaultMinSecondsBetweenFullScreenAds;
   // Whether the device has a network now; unset means it has.
   std::function<bool()> IsInternetReachable;
-  // The current screen's name for banner click analytics; unset gives an empty placement.
-  std::function<std::string()> CurrentScreenName;
 
   void Awake() override;
   void Update() override;

@@ -6,6 +6,7 @@
 #include "Ads/SdkCall.h"
 #include "Ads/PlacementSwitches.h"
 #include "Core/GameFlowController.h"
+#include "Services/AnalyticsTracker.h"
 #include "UI/OrientationController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -131,7 +132,7 @@ void AdsManager::LoadBanner() {
           banner.retryAt = RealNow() + BackoffSeconds(banner.attempts);
         });
     };
-    callbacks.onClicked = NoteClickThen([this] { LogAd("click", FormatBanner, CurrentScreenName ? CurrentScreenName() : ""); });
+    callbacks.onClicked = NoteClickThen([this] { LogAd("click", FormatBanner, Services::AnalyticsTracker::CurrentScreen()); });
     callbacks.onPaid = TrackPaidAs(FormatBanner, [weakAd] {
       const std::shared_ptr<Platform::BannerAd> live = weakAd.lock();
       return live ? live->SourceName() : std::string();

@@ -1,7 +1,6 @@
 #include "Ads/DesktopAds.h"
 
 #include <fstream>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -62,12 +61,6 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
     if (required->is_boolean()) consentConfig.regionRequiresConsent = required->get<bool>();
     fileSettings.erase(required);
   }
-  // Stands in for the remote key of the same name until remote values reach the desktop game.
-  std::optional<float> fullScreenGap;
-  if (const auto gap = fileSettings.find("min_seconds_between_fullscreen_ads"); gap != fileSettings.end()) {
-    if (gap->is_number() && gap->get<double>() >= 0) fullScreenGap = gap->get<float>();
-    fileSettings.erase(gap);
-  }
   std::string fileError;
   adConfig.ApplyJson(fileSettings, fileError);
   if (!fileError.empty()) Engine::Log::Warning("[Ads] services.json: " + fileError);
@@ -84,11 +77,13 @@ std::unique_ptr<DesktopAds> DesktopAds::Start(Engine::Scene& scene, const Settin
   auto preferences = std::make_shared<Engine::SettingsStore>(settings.dataFolder / "platform_prefs.json");
   std::unique_ptr<DesktopAds> ads(new DesktopAds(preferences, std::move(adConfig), consentConfig));
   Services::FirebaseService::ReadDevicePreference = [preferences](const std::string& key) { return preferences->GetString(key); };
-  ConsentFormView::Build(scene, ads->consent);
-  AdStageView::Build(scene, ads->network);
-  ads->manager = scene.CreateObject("Ads")->AddComponent<AdsManager>(ads->network, ads->consent);
+  // The form and the stage are drawn in whichever scene runs; they go along with the manager.
+  scene.KeepAcrossSceneChange(ConsentFormView::Build(scene, ads->consent)->GetGameObject());
+  scene.KeepAcrossSceneChange(AdStageView::Build(scene, ads->network)->GetGameObject());
+  Engine::GameObject* object = scene.CreateObject("Ads");
+  scene.KeepAcrossSceneChange(*object);
+  ads->manager = object->AddComponent<AdsManager>(ads->network, ads->consent);
   ads->manager->IsInternetReachable = std::move(isInternetReachable);
-  if (fullScreenGap) ads->manager->minSecondsBetweenFullScreenAds = *fullScreenGap;
   UI::OrientationController::BannerSpaceSource = [] { return AdsManager::BannerSpaceNeeded(); };
   // Leaving for the permission dialog or the game service's screens earns no app-open advert.
   Services::FirebaseService::AppLeavesForPermission = [] { AdsManager::SuppressAppOpenOnReturn(); };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Ads/LoadingAdverts.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/consent/SimulatedConsentSdk.h"
 
@@ -18,11 +19,12 @@ namespace Ads {
 class AdsManager;
 
 // The advertising of the desktop game: the simulated ad network and consent SDK, configured from
-// the services file's "ads" member and the command line, the ads manager on its persistent "Ads"
-// object, and the views that draw the network's adverts and the consent form. The consent answer
-// lives in the device's default preferences, "<data folder>/platform_prefs.json". The window
-// minimised, or without focus for a while, is the app in the background. Must outlive the scene it
-// was started in.
+// the services file's "ads" member and the command line, the ads manager on its "Ads" object, and
+// the views that draw the network's adverts and the consent form. Started by the loading sequence;
+// the manager and the views are kept across scene changes, so the main scene runs on the same
+// manager. The consent answer lives in the device's default preferences,
+// "<data folder>/platform_prefs.json". The window minimised, or without focus for a while, is the
+// app in the background. Must outlive every scene it runs in.
 class DesktopAds {
  public:
   struct Settings {
@@ -38,6 +40,8 @@ class DesktopAds {
   ~DesktopAds();
 
   AdsManager& Manager() const { return *manager; }
+  // What the loading sequence asks of the manager.
+  Core::LaunchAdverts& Launch() { return launch; }
 
  private:
   DesktopAds(std::shared_ptr<Engine::SettingsStore> preferences, Platform::AdNetworkConfig adConfig,
@@ -47,6 +51,7 @@ class DesktopAds {
   Platform::SimulatedAdNetwork network;
   Platform::SimulatedConsentSdk consent;
   AdsManager* manager = nullptr;
+  LoadingAdverts launch;
   int windowSubscription = 0;  // the window's focus decides when the app counts as gone
 };
 

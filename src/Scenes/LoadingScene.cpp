@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -112,6 +113,9 @@ LoadingScene LoadingScene::Build(Engine::Scene& scene) {
   Place(status, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -130.0f}, {420.0f, 36.0f});
   GameObject* version = scene.CreateObject("Version", canvas);
   Place(version, {1.0f, 0.0f}, {1.0f, 0.0f}, {-70.0f, 24.0f}, {120.0f, 28.0f});
+
+  // Takes the taps on the consent form, which the adverts may show while loading.
+  scene.CreateObject("EventSystem")->AddComponent<Engine::EventSystem>();
 
   LoadingScene built;
   built.Bootstrapper = scene.CreateObject("Bootstrapper")->AddComponent<Core::Bootstrapper>();

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "Core/GameFlowController.h"
 #include "RemoteConfigFixture.h"
+#include "Services/AnalyticsTracker.h"
 #include "UI/OrientationController.h"
 #include "engine/render/Screen.h"
 
@@ -184,6 +185,17 @@ TEST_F(AdsBannersTest, DisabledBannersStayHiddenUntilEnabled) {
   EXPECT_TRUE(Ads::AdsManager::BannerSpaceNeeded());  // the layout keeps the room regardless
   ads.SetBannersEnabled(true);
   ASSERT_TRUE(rig.FramesUntil([&] { return BottomShowing(rig); }));
+}
+
+TEST_F(AdsBannersTest, ABannerClickIsLoggedWithTheScreenItWasOn) {
+  AdsRig rig;
+  rig.Create();
+  ASSERT_TRUE(rig.FramesUntil([&] { return BottomShowing(rig); }));
+  Services::AnalyticsTracker::StateName = [] { return std::string_view("skins"); };
+  Stage(rig);
+  rig.network.ClickBanner(0);
+  EXPECT_TRUE(rig.FramesUntil([&] { return rig.Events("ad_clicked", {{"ad_format", "banner"}, {"placement", "skins"}}) == 1; }));
+  Services::AnalyticsTracker::StateName = nullptr;
 }
 
 }  // namespace

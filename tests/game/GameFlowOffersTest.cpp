@@ -34,8 +34,8 @@ class GameFlowOffersTest : public GameSceneFixture {
     runtime.reset();  // the manager goes before the ad network it uses
   }
 
-  // Closes the rewarded advert on screen, after its reward when `watched`, and runs frames until
-  // the game has heard the result.
+  // Closes the rewarded advert on screen, after its reward when `watched`, and lets the manager
+  // take in the result without running a frame (the arena would move on by a thread's timing).
   void Finish(bool watched) {
     ASSERT_TRUE(ads->IsFullScreenAdShowing());
     Platform::AdStage stage;
@@ -47,7 +47,7 @@ class GameFlowOffersTest : public GameSceneFixture {
     network.CloseFullScreen();
     while (ads->IsFullScreenAdShowing() && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
-      Frames(1);
+      ads->Update();
     }
     ASSERT_FALSE(ads->IsFullScreenAdShowing());
     AwaitRewarded();
@@ -99,7 +99,14 @@ class GameFlowOffersTest : public GameSceneFixture {
   int GamesPlayed() const { return Engine::PlayerPrefs::GetInt(Settings::PlayerPrefsKeys::GamesPlayed.Name, 0); }
 
   std::shared_ptr<Engine::SettingsStore> devicePreferences = std::make_shared<Engine::SettingsStore>();
-  Platform::SimulatedAdNetwork network{InstantAdNetwork()};
+  // A rewarded advert pays out after a quarter of a second: long enough that one closed at once
+  // is not watched to the end on a loaded machine, short enough for the watched ones.
+  static Platform::AdNetworkConfig AdNetwork() {
+    Platform::AdNetworkConfig config = InstantAdNetwork();
+    config.rewardSeconds = 0.25;
+    return config;
+  }
+  Platform::SimulatedAdNetwork network{AdNetwork()};
   Platform::SimulatedConsentSdk consent;
   Ads::AdsManager* ads = nullptr;
   std::shared_ptr<FakeServiceSdk> services = std::make_shared<FakeServiceSdk>();

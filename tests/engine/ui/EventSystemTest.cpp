@@ -149,6 +149,32 @@ TEST_F(EventSystemTest, MovingPastTheDragThresholdDragsInsteadOfClicking) {
   EXPECT_EQ(log.back(), "click Stick 1");
 }
 
+// On a slow frame the mouse may be let go of and a button tapped before the next frame runs.
+TEST_F(EventSystemTest, ATapWithinOneFrameClicksAlsoRightAfterAHeldPointerIsLetGo) {
+  Panel("Arena", {-250, 0}, {300, 600});
+  Panel("Button", {200, 0}, {100, 100});
+  Input::PointerDown(0, {150, 300});
+  Frame();
+  Input::PointerMove(0, {100, 300});
+  Frame();
+  log.clear();
+  Input::PointerUp(0, {100, 300});
+  Input::PointerDown(0, {600, 300});
+  Input::PointerUp(0, {600, 300});
+  Frame();
+  EXPECT_EQ(log, (Log{"up Arena 0", "end Arena 0"}));
+  Frame();
+  EXPECT_EQ(log, (Log{"up Arena 0", "end Arena 0", "down Button 0", "up Button 0", "click Button 0"}));
+
+  log.clear();
+  Input::PointerDown(0, {600, 300});  // nothing held: the whole tap in one frame
+  Input::PointerUp(0, {600, 300});
+  Frame();
+  EXPECT_EQ(log, (Log{"down Button 0", "up Button 0", "click Button 0"}));
+  Frame();
+  EXPECT_EQ(log.size(), 3u);
+}
+
 TEST_F(EventSystemTest, TwoFingersAreTrackedApart) {
   Panel("Left", {-200, 0}, {100, 100});
   Panel("Right", {200, 0}, {100, 100});
