@@ -25,6 +25,7 @@
 #include "Scenes/HeadlessDemo.h"
 #include "Scenes/LoadingScene.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/audio/Audio.h"
@@ -147,6 +148,7 @@ int RunWindow(const Options& options, int width, int height) {
     BuildGame(runtime, options, arena);
   } else {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
+    services = std::make_unique<PlatformServices>(options.platform);
     const auto buildGame = [&options, &quit, &services, &ads, &adsRefused, device](Engine::Scene& scene) {
       // First in the scene, so that the SDKs' answers are taken in before anything else each frame.
       if (options.screenshot.empty()) {
@@ -162,7 +164,7 @@ int RunWindow(const Options& options, int width, int height) {
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
       game.Flow->IsInternetReachable = [device] { return device->IsInternetReachable(); };
       game.Flow->Quit = [&quit] { quit = true; };
-      services = std::make_unique<PlatformServices>(scene, options.platform);
+      services->AddToScene(scene);
     };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
     UI::OrientationController::LogSettingChange = Services::FirebaseService::LogSettingChange;
@@ -173,6 +175,7 @@ int RunWindow(const Options& options, int width, int height) {
       Core::Bootstrapper::LoadSceneAsync = [&runtime, buildGame](const std::string& name) {
         return std::make_unique<Scenes::BuiltSceneLoad>(runtime, name, buildGame);
       };
+      Core::Bootstrapper::StartGameServices = Services::PlayGamesService::Start;
       Scenes::LoadingScene::Build(runtime.GetScene());
     } else {
       buildGame(runtime.GetScene());
