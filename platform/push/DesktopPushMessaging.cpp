@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "platform/push/PushMessageJson.h"
+#include "platform/services/RandomHex.h"
 
 namespace Platform {
 namespace {
@@ -13,15 +13,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* Area = "[FCM] ";
-
-// 32 random bytes in hex, from the system's entropy source.
-std::string NewToken() {
-  std::random_device entropy;
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string token;
-  for (int i = 0; i < 64; ++i) token += Hex[entropy() % 16];
-  return token;
-}
 
 }  // namespace
 
@@ -34,6 +25,7 @@ DesktopPushMessaging::~DesktopPushMessaging() {
   std::unique_ptr<PushServerPoller> ending;
   {
     std::lock_guard lock(mutex);
+    pollingEnded = true;  // a Start still queued makes no poller now
     ending = std::move(poller);
   }
   ending.reset();  // a last batch it queued is still handed on before the worker stops
@@ -81,7 +73,7 @@ std::string DesktopPushMessaging::TokenOrNew() {
   Json document = state.Load();
   const auto token = document.find("token");
   if (token != document.end() && token->is_string() && !token->get<std::string>().empty()) return token->get<std::string>();
-  document["token"] = NewToken();
+  document["token"] = RandomHex(64);  // 32 random bytes
   state.Save(document);
   return document["token"].get<std::string>();
 }
@@ -123,7 +115,7 @@ void DesktopPushMessaging::StartPolling() {
     if (server.is_string() && after.is_number_integer() && after.get<long long>() >= 0) from = {server.get<std::string>(), after.get<long long>()};
   }
   std::lock_guard lock(mutex);
-  if (poller || stopping) return;
+  if (poller || pollingEnded) return;
   // Batches go through the service's queue, after the topic subscriptions asked for before them.
   poller = std::make_unique<PushServerPoller>(options.Server, from, [this](auto messages, auto cursor) {
     Enqueue([this, messages = std::move(messages), cursor = std::move(cursor)] { Deliver(messages, cursor); });

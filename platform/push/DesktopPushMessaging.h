@@ -63,6 +63,7 @@ class DesktopPushMessaging : public PushMessaging {
   std::deque<std::function<void()>> work;
   bool busy = false;
   bool stopping = false;
+  bool pollingEnded = false;
   std::string token;                // the service's thread
   MessageHandler onMessage;         // the service's thread
   std::unique_ptr<PushServerPoller> poller;  // made on the service's thread, under `mutex`

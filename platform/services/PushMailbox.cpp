@@ -1,24 +1,12 @@
 #include "platform/services/PushMailbox.h"
 
 #include <algorithm>
-#include <random>
 
 #include "platform/push/PushMessageJson.h"
+#include "platform/services/RandomHex.h"
 
 namespace Platform {
-namespace {
-
-std::string NewRunId() {
-  std::random_device entropy;
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 16; ++i) id += Hex[entropy() % 16];
-  return id;
-}
-
-}  // namespace
-
-PushMailbox::PushMailbox() : runId(NewRunId()) {}
+PushMailbox::PushMailbox() : runId(RandomHex(16)) {}
 
 long long PushMailbox::Post(const PushMessage& message, const std::string& topic, const std::string& token) {
   nlohmann::json stored = PushMessageToJson(message);
