@@ -38,8 +38,12 @@ bool IsRunId(const std::string& text) {
 
 }  // namespace
 
+// A stored cursor the server could not have given (a damaged file) starts afresh.
 PushServerPoller::PushServerPoller(Options settings, Cursor from, OnBatch handler)
-    : options(std::move(settings)), cursor(std::move(from)), onBatch(std::move(handler)), thread([this] { Run(); }) {}
+    : options(std::move(settings)),
+      cursor(IsRunId(from.Server) && from.After >= 0 ? std::move(from) : Cursor{}),
+      onBatch(std::move(handler)),
+      thread([this] { Run(); }) {}
 
 PushServerPoller::~PushServerPoller() {
   {

@@ -146,6 +146,19 @@ TEST(PushServerDeliveryTest, EachMessageArrivesOnceAcrossLaunchesAndANewServerRu
   EXPECT_EQ(device.Titles(), std::vector<std::string>{"from the new run"});
 }
 
+TEST(PushServerDeliveryTest, ADamagedStoredPositionStartsAfresh) {
+  Platform::ServicesServer server({});
+  ASSERT_TRUE(server.Start());
+  ASSERT_EQ(Post(server, R"({"title": "waiting"})"), 200);
+  for (const char* cursor : {R"({"server": "x&after=999", "after": 0})", R"({"server": 5, "after": 0})", R"({"server": "run", "after": -4})",
+                             R"({"server": "run", "after": 1e300})", R"("neither")"}) {
+    TempFolder folder;
+    folder.Write("push.json", std::string(R"({"server_cursor": )") + cursor + "}");
+    Device device(folder, server.Address("/push"));
+    EXPECT_TRUE(Eventually([&] { return device.Titles() == std::vector<std::string>{"waiting"}; })) << cursor;
+  }
+}
+
 TEST(PushServerDeliveryTest, TheServerRefusesWhatIsNotAPushMessage) {
   Platform::ServicesServer server({});
   ASSERT_TRUE(server.Start());
