@@ -66,6 +66,14 @@ void PlatformOptions::AddFlags(CLI::App& app) {
       ->type_name("FILE")
       ->check(CLI::ExistingFile.description(""))
       ->group(group);
+  app.add_option("--push-server", PushServer, "Receive push messages from this address of the development services server while running")
+      ->type_name("URL")
+      ->check(CLI::Validator(
+          [](const std::string& url) -> std::string {
+            return url.starts_with("http://") || url.starts_with("https://") ? "" : "--push-server wants an http:// or https:// address";
+          },
+          ""))
+      ->group(group);
   app.add_flag("--reminders", ListReminders, "List the planned reminders in local time and exit")->group(group);
 }
 
@@ -93,29 +101,30 @@ int PrintPlannedReminders() {
   return 0;
 }
 
-PlatformServices::PlatformServices(Engine::Scene& scene, const PlatformOptions& options) {
+PlatformServices::PlatformServices(const PlatformOptions& options) {
   const Platform::DeviceProfile& device = Platform::DeviceProfile::Current();
   auto poster = std::make_shared<Platform::LibnotifyPoster>();
   notifications = std::make_shared<Platform::DesktopNotifications>(
       DataFile("notifications.json"),
       [poster](const Platform::LocalNotification& n, std::string& error) { return poster->Post(n, error); },
       OpenedReminder(options.OpenFrom));
-  Services::DailyReminders::Install(scene, notifications);
-
   permissions = std::make_shared<Platform::RuntimePermissions>(DataFile("permissions.json"), device);
-  Platform::PermissionDialog::Install(scene, *permissions);
-  push = std::make_shared<Platform::DesktopPushMessaging>(
-      Platform::DesktopPushMessaging::Options{DataFile("push.json"), options.PushMessage, options.OpenFrom == "push", false});
+  Platform::DesktopPushMessaging::Options pushOptions{DataFile("push.json"), options.PushMessage, options.OpenFrom == "push", false, {}};
+  pushOptions.Server.Url = options.PushServer;
+  push = std::make_shared<Platform::DesktopPushMessaging>(std::move(pushOptions));
   Services::FirebaseService::SetMessagingPlatform({push, permissions, notifications});
 
   // The game service exists only on a phone; on the desktop profile the game says so.
   if (!device.IsAndroid) return;
   gameServices = std::make_shared<Platform::DesktopGameServices>(DataFile("game_services.json"), Catalog(),
                                                                  *Platform::DesktopGameServicesConfig::Parse(options.GameServices));
-  Platform::GameServicesScreens::Install(scene, gameServices);
   Services::PlayGamesService::SetSdk(gameServices);
-  // The silent sign-in of the loading sequence.
-  Services::PlayGamesService::Start();
+}
+
+void PlatformServices::AddToScene(Engine::Scene& scene) {
+  Services::DailyReminders::Install(scene, notifications);
+  Platform::PermissionDialog::Install(scene, *permissions);
+  if (gameServices) Platform::GameServicesScreens::Install(scene, gameServices);
 }
 
 PlatformServices::~PlatformServices() {

@@ -23,6 +23,7 @@ struct PlatformOptions {
   std::string GameServices = "ok";
   std::string OpenFrom;     // "reminder:morning", "reminder:evening" or "push"
   std::string PushMessage;  // a JSON file with one push message
+  std::string PushServer;   // the development services server's push address
   bool ListReminders = false;
 
   void AddFlags(CLI::App& app);
@@ -33,15 +34,19 @@ struct PlatformOptions {
 // Prints the planned reminders, in local time, from the data folder's plan; the exit status.
 int PrintPlannedReminders();
 
-// The stand-ins of one game scene. Lives as long as the runtime that runs the scene; `OnQuit`
-// replans the reminders and waits until every stand-in has written its files.
+// The stand-ins of one run of the game. Made before the loading scene, so the services exist while
+// it runs (its sequence starts push messaging and the game-services sign-in); `AddToScene` then
+// puts their own views and the reminders into the game scene. Lives as long as the runtime;
+// `OnQuit` replans the reminders and waits until every stand-in has written its files.
 class PlatformServices {
  public:
-  PlatformServices(Engine::Scene& scene, const PlatformOptions& options);
+  explicit PlatformServices(const PlatformOptions& options);
   ~PlatformServices();
   PlatformServices(const PlatformServices&) = delete;
   PlatformServices& operator=(const PlatformServices&) = delete;
 
+  // The permission dialog, the game service's screens and the daily reminders.
+  void AddToScene(Engine::Scene& scene);
   void OnQuit();
 
  private:

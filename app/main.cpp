@@ -26,6 +26,7 @@
 #include "Scenes/LoadingScene.h"
 #include "Services/AppLinks.h"
 #include "Services/FirebaseService.h"
+#include "Services/PlayGamesService.h"
 #include "Scenes/MainScene.h"
 #include "UI/OrientationController.h"
 #include "engine/audio/Audio.h"
@@ -154,6 +155,7 @@ int RunWindow(const Options& options, int width, int height) {
     BuildGame(runtime, options, arena);
   } else {
     auto device = std::make_shared<Platform::DesktopDeviceBridge>(options.offline);
+    services = std::make_unique<PlatformServices>(options.platform);
     const auto buildGame = [&options, &quit, &services, device](Engine::Scene& scene) {
       Scenes::GameScene game = Scenes::GameScene::Build(scene);
       if (options.bots >= 0) game.Arena.Director->Tunables.BotCountFlag = options.bots;
@@ -163,7 +165,7 @@ int RunWindow(const Options& options, int width, int height) {
         game.NoInternet->watcher = std::make_shared<Platform::ConnectivityWatcher>(device, url);
       }
       game.Flow->Quit = [&quit] { quit = true; };
-      services = std::make_unique<PlatformServices>(scene, options.platform);
+      services->AddToScene(scene);
     };
     UI::OrientationController::RequestWindowSize = [sdl](int w, int h) { sdl->ResizeWindow(w, h); };
     UI::OrientationController::LogSettingChange = Services::FirebaseService::LogSettingChange;
@@ -184,6 +186,7 @@ int RunWindow(const Options& options, int width, int height) {
         }
         return ads ? &ads->Launch() : nullptr;
       };
+      Core::Bootstrapper::StartGameServices = Services::PlayGamesService::Start;
       Scenes::LoadingScene::Build(runtime.GetScene());
     } else {
       buildGame(runtime.GetScene());

@@ -1,6 +1,7 @@
 // glimbio-services: the development services server. Serves the remote values of a JSON file
-// (re-read on every request, so an edited switch reaches the game's next launch) and collects the
-// game's analytics events, printing each as it arrives.
+// (re-read on every request, so an edited switch reaches the game's next launch), collects the
+// game's analytics events, printing each as it arrives, and passes push messages posted to it on
+// to the running games that ask for them.
 
 #include <CLI/CLI.hpp>
 
@@ -28,16 +29,21 @@ int main(int argc, char** argv) {
   app.add_option("--config", config, "JSON file of remote values, {\"bot_count\": \"90\", ...}");
   CLI11_PARSE(app, argc, argv);
 
-  Platform::ServicesServer server({.Port = port, .ConfigFile = config, .OnEvent = [](const std::string& line) {
-                                     std::printf("%s\n", Platform::EventListing::Describe(line).c_str());
-                                     std::fflush(stdout);
-                                   }});
+  const auto print = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  Platform::ServicesServer server({.Port = port,
+                                   .ConfigFile = config,
+                                   .OnEvent = [print](const std::string& line) { print(Platform::EventListing::Describe(line)); },
+                                   .OnPush = [print](const std::string& message) { print("push " + message); }});
   if (!server.Start()) {
     std::fprintf(stderr, "glimbio-services: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }
-  std::printf("Serving %s at %s and collecting events at %s (Ctrl+C stops)\n", config.c_str(),
-              server.Address("/remote-config").c_str(), server.Address("/events").c_str());
+  std::printf("Serving %s at %s, collecting events at %s and passing on push messages POSTed to %s (Ctrl+C stops)\n",
+              config.c_str(), server.Address("/remote-config").c_str(), server.Address("/events").c_str(),
+              server.Address("/push").c_str());
   std::fflush(stdout);
   std::signal(SIGINT, OnStop);
   std::signal(SIGTERM, OnStop);

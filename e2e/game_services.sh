@@ -4,16 +4,47 @@
 # score of 100 or more (best_score in the settings file); then opens the achievements from the
 # menu's corner button and checks that "First Bite" shows as unlocked (its status line in gold,
 # the profile holding it), and the leaderboards, where the player's rank line shows its score.
-#   game_services.sh GLIMBIO WORK_DIR
+# First a push message posted to the development services server must reach the running game
+# and, posted as opened, come back from it as the "push_opened" event.
+#   game_services.sh GLIMBIO WORK_DIR GLIMBIO_SERVICES
 set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
+mkdir -p "$2"
+server=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; stop_session' EXIT
+for _ in 1 2 3 4 5; do
+  port=$((20000 + RANDOM % 20000))
+  "$3" --port "$port" --config /dev/null >"$2/services.log" 2>&1 &
+  server=$!
+  sleep 0.5
+  kill -0 "$server" 2>/dev/null && break
+  server=
+done
+[ -n "$server" ] || { echo "glimbio-services did not start"; exit 1; }
 # Android 12: no notification-permission dialog over the menu between lives; the rate-us prompt,
 # due after three games, answered for good before the start.
 mkdir -p "$2/data"
 echo '{"rate_us_done": 1}' >"$2/data/settings.json"
-start_game "$2" "$1" --bots 0 --platform android:32 --consent required=0 --ads fill=0
+start_game "$2" "$1" --bots 0 --platform android:32 --consent required=0 --ads fill=0 \
+  --push-server "http://127.0.0.1:$port/push" --collector "http://127.0.0.1:$port/events"
 data="$work/data"
 x() { DISPLAY=$display xdotool "$@"; }
+
+post_push() {  # JSON body, through bash's own TCP connection
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'POST /push HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "${#1}" "$1" >&3
+  cat <&3 >/dev/null
+  exec 3<&-
+}
+post_push '{"title": "Weekend event", "body": "Double food!", "opened": true}'
+for _ in $(seq 40); do
+  grep -q 'push_opened' "$2/services.log" && break
+  sleep 0.25
+done
+grep -q '\[FCM\] Push message "Weekend event" received' "$work/game.log" || { echo "the push message did not reach the game"; exit 1; }
+grep -q 'push_opened' "$2/services.log" || { echo "no push_opened event came back"; exit 1; }
+echo "push: delivered to the running game, push_opened logged"
 stored() { grep -o "\"$1\": *[0-9]*" "$data/settings.json" 2>/dev/null | grep -o '[0-9]*$' || echo 0; }
 best() { stored best_score; }
 # Share of gold (the service's unlocked colour) pixels in a region WxH+X+Y of a screenshot.

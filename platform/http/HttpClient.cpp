@@ -33,6 +33,29 @@ int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancel && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
+// Runs the transfer. With `cancel`, through a multi handle that wakes every 50 ms, so the progress
+// callback sees a cancel at once rather than within curl's idle second (a long poll waiting on its
+// server ends as soon as its worker shuts down).
+CURLcode Transfer(CURL* handle, const std::atomic<bool>* cancel) {
+  if (!cancel) return curl_easy_perform(handle);
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, handle);
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running > 0) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg == CURLMSG_DONE) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi, handle);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
 enum class Method { Get, Head, Post };
 
 HttpClient::Response Perform(Method method, const std::string& url, const std::string* postBody, const std::string& contentType,
@@ -68,7 +91,7 @@ HttpClient::Response Perform(Method method, const std::string& url, const std::s
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->data());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
   }
-  const CURLcode result = curl_easy_perform(handle);
+  const CURLcode result = Transfer(handle, cancel);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.Status);
   if (result != CURLE_OK) {
     response.Error = result == CURLE_WRITE_ERROR ? "answer larger than 1 MB" : curl_easy_strerror(result);

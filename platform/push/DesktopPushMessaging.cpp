@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "platform/push/PushMessageJson.h"
+#include "platform/services/RandomHex.h"
 
 namespace Platform {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* Area = "[FCM] ";
-
-// 32 random bytes in hex, from the system's entropy source.
-std::string NewToken() {
-  std::random_device entropy;
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string token;
-  for (int i = 0; i < 64; ++i) token += Hex[entropy() % 16];
-  return token;
-}
 
 }  // namespace
 
@@ -30,6 +22,13 @@ DesktopPushMessaging::DesktopPushMessaging(Options settings)
 }
 
 DesktopPushMessaging::~DesktopPushMessaging() {
+  std::unique_ptr<PushServerPoller> ending;
+  {
+    std::lock_guard lock(mutex);
+    pollingEnded = true;  // a Start still queued makes no poller now
+    ending = std::move(poller);
+  }
+  ending.reset();  // a last batch it queued is still handed on before the worker stops
   {
     std::lock_guard lock(mutex);
     stopping = true;
@@ -74,7 +73,7 @@ std::string DesktopPushMessaging::TokenOrNew() {
   Json document = state.Load();
   const auto token = document.find("token");
   if (token != document.end() && token->is_string() && !token->get<std::string>().empty()) return token->get<std::string>();
-  document["token"] = NewToken();
+  document["token"] = RandomHex(64);  // 32 random bytes
   state.Save(document);
   return document["token"].get<std::string>();
 }
@@ -82,32 +81,17 @@ std::string DesktopPushMessaging::TokenOrNew() {
 std::optional<PushMessage> DesktopPushMessaging::ReadMessage(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const Json document = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (!in.is_open() || !document.is_object()) {
-    Engine::Log::Warning(std::string(Area) + "Message file " + file.string() + " is missing or not a JSON object");
-    return std::nullopt;
-  }
-  PushMessage message;
-  try {
-    message.Title = document.value("title", "");
-    message.Body = document.value("body", "");
-    if (const auto data = document.find("data"); data != document.end() && data->is_object()) {
-      for (const auto& [key, value] : data->items()) message.Data[key] = value.is_string() ? value.get<std::string>() : value.dump();
-    }
-  } catch (const Json::exception& error) {
-    Engine::Log::Warning(std::string(Area) + "Message file " + file.string() + " unreadable: " + error.what());
-    return std::nullopt;
-  }
-  if (message.Title.empty() && message.Body.empty()) {
-    Engine::Log::Warning(std::string(Area) + "Message file " + file.string() + " has no title or body");
-    return std::nullopt;
-  }
+  std::string error = in.is_open() ? "" : "missing";
+  std::optional<PushMessage> message = in.is_open() ? PushMessageFromJson(document, error) : std::nullopt;
+  if (!message) Engine::Log::Warning(std::string(Area) + "Message file " + file.string() + " not delivered: " + error);
   return message;
 }
 
-void DesktopPushMessaging::Start(TokenHandler onToken, MessageHandler onMessage) {
-  Enqueue([this, onToken = std::move(onToken), onMessage = std::move(onMessage)] {
-    const std::string token = TokenOrNew();
-    if (onToken) onToken(token);
+void DesktopPushMessaging::Start(TokenHandler tokenHandler, MessageHandler messageHandler) {
+  Enqueue([this, tokenHandler = std::move(tokenHandler), messageHandler = std::move(messageHandler)] {
+    token = TokenOrNew();
+    onMessage = messageHandler;
+    if (tokenHandler) tokenHandler(token);
     if (!onMessage) return;
     if (options.OpenedFromNotification) {
       PushMessage opened;
@@ -117,7 +101,39 @@ void DesktopPushMessaging::Start(TokenHandler onToken, MessageHandler onMessage)
     if (!options.MessageFile.empty()) {
       if (const std::optional<PushMessage> message = ReadMessage(options.MessageFile)) onMessage(*message);
     }
+    StartPolling();
   });
+}
+
+void DesktopPushMessaging::StartPolling() {
+  if (options.Server.Url.empty()) return;
+  const Json document = state.Load();
+  PushServerPoller::Cursor from;
+  if (const auto seen = document.find("server_cursor"); seen != document.end() && seen->is_object()) {
+    const Json server = seen->value("server", Json());
+    const Json after = seen->value("after", Json());
+    if (server.is_string() && after.is_number_integer() && after.get<long long>() >= 0) from = {server.get<std::string>(), after.get<long long>()};
+  }
+  std::lock_guard lock(mutex);
+  if (poller || pollingEnded) return;
+  // Batches go through the service's queue, after the topic subscriptions asked for before them.
+  poller = std::make_unique<PushServerPoller>(options.Server, from, [this](auto messages, auto cursor) {
+    Enqueue([this, messages = std::move(messages), cursor = std::move(cursor)] { Deliver(messages, cursor); });
+  });
+}
+
+void DesktopPushMessaging::Deliver(const std::vector<PushServerPoller::Delivery>& messages, const PushServerPoller::Cursor& cursor) {
+  Json document = state.Load();
+  const Json topics = document.value("topics", Json::array());
+  for (const PushServerPoller::Delivery& delivery : messages) {
+    const bool addressed = delivery.Token.empty() ? topics.is_array() && std::find(topics.begin(), topics.end(), delivery.Topic) != topics.end()
+                                                  : delivery.Token == token;
+    if (!addressed) continue;
+    Engine::Log::Info(std::string(Area) + "Push message \"" + delivery.Message.Title + "\" received from the services server");
+    onMessage(delivery.Message);
+  }
+  document["server_cursor"] = {{"server", cursor.Server}, {"after", cursor.After}};
+  state.Save(document);
 }
 
 void DesktopPushMessaging::SubscribeToTopic(const std::string& topic, Done done) {

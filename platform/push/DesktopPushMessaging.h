@@ -4,12 +4,15 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/push/PushMessaging.h"
+#include "platform/push/PushServerPoller.h"
 #include "platform/storage/JsonFile.h"
 
 namespace Platform {
@@ -17,8 +20,11 @@ namespace Platform {
 // The desktop's push service. The registration token is made once per installation and kept in
 // "push.json" in the data folder, with the topics the device subscribed to. Messages come from a
 // JSON file ({"title": ..., "body": ..., "data": {...}}, `--push-message FILE`), read once at
-// start, and, for `--open-from push`, as the message whose notification the user opened.
-// Everything runs on the service's own thread; `FailTopics` makes subscribing fail.
+// start; for `--open-from push`, as the message whose notification the user opened; and, with a
+// server address (`--push-server URL`), from the development services server while the game runs
+// (`PushServerPoller`): those addressed to this device's token or to a topic it subscribed to
+// are handed on, each once, since "push.json" also keeps the last message number seen. Handlers
+// run on the service's own thread; `FailTopics` makes subscribing fail.
 class DesktopPushMessaging : public PushMessaging {
  public:
   struct Options {
@@ -26,6 +32,7 @@ class DesktopPushMessaging : public PushMessaging {
     std::filesystem::path MessageFile;  // empty: none
     bool OpenedFromNotification = false;
     bool FailTopics = false;
+    PushServerPoller::Options Server;  // an empty address: no server
   };
 
   explicit DesktopPushMessaging(Options options);
@@ -44,6 +51,9 @@ class DesktopPushMessaging : public PushMessaging {
   void Enqueue(std::function<void()> work);
   void Run();
   std::string TokenOrNew();
+  // The service's thread from here on.
+  void StartPolling();
+  void Deliver(const std::vector<PushServerPoller::Delivery>& messages, const PushServerPoller::Cursor& cursor);
 
   Options options;
   JsonFile state;
@@ -53,6 +63,10 @@ class DesktopPushMessaging : public PushMessaging {
   std::deque<std::function<void()>> work;
   bool busy = false;
   bool stopping = false;
+  bool pollingEnded = false;
+  std::string token;                // the service's thread
+  MessageHandler onMessage;         // the service's thread
+  std::unique_ptr<PushServerPoller> poller;  // made on the service's thread, under `mutex`
   std::thread worker;
 };
 

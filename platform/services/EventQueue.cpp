@@ -1,7 +1,6 @@
 #include "platform/services/EventQueue.h"
 
 #include <algorithm>
-#include <random>
 #include <set>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "engine/core/DurableFile.h"
 #include "engine/core/Log.h"
 #include "platform/http/HttpClient.h"
+#include "platform/services/RandomHex.h"
 
 namespace Platform {
 namespace {
@@ -18,14 +18,6 @@ using Json = nlohmann::ordered_json;
 
 // A queue file this much over its bound is not read at all but kept aside.
 constexpr std::size_t UnreadableFactor = 8;
-
-std::string NewSession() {
-  std::random_device device;
-  constexpr char digits[] = "0123456789abcdef";
-  std::string session;
-  for (int i = 0; i < 12; ++i) session += digits[device() % 16];
-  return session;
-}
 
 std::string IsoTime(std::chrono::system_clock::time_point time) {
   const auto milliseconds =
@@ -66,7 +58,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 EventQueue::EventQueue(Options o)
-    : options(std::move(o)), session(NewSession()), writer([this] { WriteLoop(); }), uploader([this] { UploadLoop(); }) {}
+    : options(std::move(o)), session(RandomHex(12)), writer([this] { WriteLoop(); }), uploader([this] { UploadLoop(); }) {}
 
 EventQueue::~EventQueue() {
   {

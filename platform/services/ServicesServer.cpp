@@ -2,17 +2,36 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DurableFile.h"
+#include "platform/push/PushMessageJson.h"
 
 namespace Platform {
 namespace {
 
 constexpr std::size_t MaxUploadBytes = 8 * 1024 * 1024;
+constexpr std::size_t MaxPushBytes = 4096;
+
+void Refuse(httplib::Response& response, int status, const std::string& why) {
+  response.status = status;
+  response.set_content(why + "\n", "text/plain");
+}
+
+// A whole number of at least 0 from a query parameter; `fallback` when absent, none when malformed.
+std::optional<long long> Count(const httplib::Request& request, const char* name, long long fallback) {
+  if (!request.has_param(name)) return fallback;
+  const std::string text = request.get_param_value(name);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -63,6 +82,32 @@ ServicesServer::ServicesServer(Options o) : options(std::move(o)), server(std::m
     }
     response.set_content(nlohmann::json{{"accepted", batch.size()}}.dump(), "application/json");
   });
+  server->Post("/push", [this](const httplib::Request& request, httplib::Response& response) {
+    if (request.body.size() > MaxPushBytes) return Refuse(response, 413, "a push message is at most 4096 bytes");
+    const nlohmann::json document = nlohmann::json::parse(request.body, nullptr, false);
+    std::string error;
+    const std::optional<PushMessage> message = PushMessageFromJson(document, error);
+    if (!message) return Refuse(response, 400, "not a push message: " + error);
+    const nlohmann::json topic = document.value("topic", nlohmann::json("all"));
+    const nlohmann::json token = document.value("token", nlohmann::json(""));
+    if (!topic.is_string() || topic.get<std::string>().empty() || !token.is_string()) {
+      return Refuse(response, 400, "not a push message: topic and token must be texts");
+    }
+    const long long id = mailbox.Post(*message, topic.get<std::string>(), token.get<std::string>());
+    if (options.OnPush) {
+      nlohmann::json shown = document;
+      shown["id"] = id;
+      options.OnPush(shown.dump());
+    }
+    response.set_content(nlohmann::json{{"id", id}}.dump(), "application/json");
+  });
+  server->Get("/push", [this](const httplib::Request& request, httplib::Response& response) {
+    const std::optional<long long> after = Count(request, "after", 0);
+    const std::optional<long long> wait = Count(request, "wait", 0);
+    if (!after || !wait) return Refuse(response, 400, "after and wait must be whole numbers");
+    const std::chrono::seconds waitFor(std::min<long long>(*wait, PushMailbox::LongestWait.count()));
+    response.set_content(mailbox.Collect(request.get_param_value("server"), *after, waitFor).dump(), "application/json");
+  });
 }
 
 ServicesServer::~ServicesServer() { Stop(); }
@@ -79,6 +124,7 @@ bool ServicesServer::Start() {
 
 void ServicesServer::Stop() {
   if (!thread.joinable()) return;
+  mailbox.Close();  // the push requests held open answer now
   server->stop();
   thread.join();
 }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/PushMailbox.h"
+
 namespace httplib {
 class Server;
 }
@@ -21,7 +23,13 @@ namespace Platform {
 //                        object of key: value), so an edited switch is served at once;
 //   POST /events         a JSON array of queued event lines; each line is kept once by its "id"
 //                        (a batch sent again after a lost answer is not counted twice) and handed
-//                        to `OnEvent` as it arrives.
+//                        to `OnEvent` as it arrives;
+//   POST /push           one push message, {"title", "body", "data", "opened"} with "topic"
+//                        (default "all") or "token" (one device), at most 4096 bytes; answers
+//                        {"id": n};
+//   GET  /push           ?after=N&server=RUN&wait=SECONDS: the messages after N (`PushMailbox`),
+//                        held open up to `wait` seconds until one comes; the game's push service
+//                        asks here over and over.
 // `glimbio-services` runs it for people; tests run it in their own process, with `Delay` and
 // `FailWith` to play a slow or failing server.
 class ServicesServer {
@@ -30,6 +38,7 @@ class ServicesServer {
     int Port = 0;                       // 0: any free port
     std::filesystem::path ConfigFile;   // read on every GET; may be set later with SetConfig
     std::function<void(const std::string& line)> OnEvent;  // on the server's threads
+    std::function<void(const std::string& message)> OnPush;  // each posted message with its "id"
   };
 
   explicit ServicesServer(Options options);
@@ -57,6 +66,7 @@ class ServicesServer {
   std::string CurrentConfig() const;
 
   Options options;
+  PushMailbox mailbox;
   std::unique_ptr<httplib::Server> server;
   std::thread thread;
   int port = 0;

@@ -113,7 +113,6 @@ void GameFlowController::Awake() {
     if (auto* hudRect = hudPanel->GetGameObject().GetComponent<Engine::RectTransform>()) labels.Create(*scoreLabel, *finalScoreLabel, *hudRect);
   }
   ApplyRemoteConfig();
-  Services::PlayGamesService::Start();
   if (menuPanel) menuPanel->Alpha = 1.0f;
   if (hudPanel) hudPanel->Alpha = 0.0f;
   if (settingsPanel) settingsPanel->Alpha = 0.0f;
@@ -160,7 +159,12 @@ void GameFlowController::SettingsCommand(bool open) {
   }
 }
 
-void GameFlowController::Start() { GetScene().Routines().Start(AskPushPermissionSoon(Liveness())); }
+// The scene is built while the loading sequence still runs, so the game-services sign-in waits for
+// the first frame: the loading sequence's own step comes first, and this one then does nothing.
+void GameFlowController::Start() {
+  Services::PlayGamesService::Start();
+  GetScene().Routines().Start(AskPushPermissionSoon(Liveness()));
+}
 
 void GameFlowController::SkinsCommand(bool open) {
   if (open && State() == GameState::Menu) {

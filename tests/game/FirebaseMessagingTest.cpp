@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -12,7 +14,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "platform/device/RuntimePermissions.h"
 #include "platform/notifications/DesktopNotifications.h"
+#include "platform/http/HttpClient.h"
 #include "platform/push/DesktopPushMessaging.h"
+#include "platform/services/ServicesServer.h"
 
 namespace {
 
@@ -119,7 +123,7 @@ TEST_F(FirebaseMessagingTest, StartingMessagingMakesTheChannelKeepsTheTokenAndSu
   ReadyServiceSdk services;
   LogCapture log;
   auto push = std::make_shared<Platform::DesktopPushMessaging>(
-      Platform::DesktopPushMessaging::Options{folder / "push.json", {}, /*OpenedFromNotification=*/true, false});
+      Platform::DesktopPushMessaging::Options{folder / "push.json", {}, /*OpenedFromNotification=*/true, false, {}});
   auto notifications = std::make_shared<Platform::DesktopNotifications>(folder / "notifications.json", nullptr);
   notifications->Initialize();
   FirebaseService::SetMessagingPlatform({push, nullptr, notifications});
@@ -141,11 +145,34 @@ TEST_F(FirebaseMessagingTest, StartingMessagingMakesTheChannelKeepsTheTokenAndSu
   EXPECT_TRUE(log.Warnings().empty());
 }
 
+TEST_F(FirebaseMessagingTest, AMessageOpenedFromTheServicesServerIsLoggedOnTheMainThread) {
+  ReadyServiceSdk services;
+  Platform::ServicesServer server({});
+  ASSERT_TRUE(server.Start());
+  Platform::DesktopPushMessaging::Options options{folder / "push.json", {}, false, false, {}};
+  options.Server.Url = server.Address("/push");
+  auto push = std::make_shared<Platform::DesktopPushMessaging>(std::move(options));
+  FirebaseService::SetMessagingPlatform({push, nullptr, nullptr});
+  FirebaseService::StartMessaging();
+  push->Flush();
+  const auto post = [&](const char* body) {
+    return Platform::HttpClient::Post(server.Address("/push"), body, "application/json", std::chrono::seconds(2)).Status;
+  };
+  ASSERT_EQ(post(R"({"title": "News", "body": "Not opened: the game leaves it"})"), 200);
+  ASSERT_EQ(post(R"({"title": "Weekend event", "opened": true})"), 200);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (services.Named("push_opened").empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Engine::MainThreadQueue::Drain();
+  }
+  EXPECT_EQ(services.Named("push_opened").size(), 1u);
+}
+
 TEST_F(FirebaseMessagingTest, FailuresOfTheChannelAndTheTopicOnlyWarn) {
   ReadyServiceSdk services;
   LogCapture log;
   auto push = std::make_shared<Platform::DesktopPushMessaging>(
-      Platform::DesktopPushMessaging::Options{folder / "push.json", {}, false, /*FailTopics=*/true});
+      Platform::DesktopPushMessaging::Options{folder / "push.json", {}, false, /*FailTopics=*/true, {}});
   auto notifications = std::make_shared<Platform::DesktopNotifications>(folder / "notifications.json", nullptr);
   notifications->FailWith("no manager");
   FirebaseService::SetMessagingPlatform({push, nullptr, notifications});
@@ -158,7 +185,7 @@ TEST_F(FirebaseMessagingTest, FailuresOfTheChannelAndTheTopicOnlyWarn) {
 }
 
 TEST_F(FirebaseMessagingTest, NothingStartsBeforeTheServiceIsReadyOrBelowChannelLevels) {
-  auto push = std::make_shared<Platform::DesktopPushMessaging>(Platform::DesktopPushMessaging::Options{folder / "push.json", {}, false, false});
+  auto push = std::make_shared<Platform::DesktopPushMessaging>(Platform::DesktopPushMessaging::Options{folder / "push.json", {}, false, false, {}});
   auto notifications = std::make_shared<Platform::DesktopNotifications>(folder / "notifications.json", nullptr);
   FirebaseService::SetMessagingPlatform({push, nullptr, notifications});
   FirebaseService::StartMessaging();

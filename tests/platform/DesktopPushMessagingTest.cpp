@@ -39,15 +39,15 @@ TEST(DesktopPushMessagingTest, TheTokenIsMadeOncePerInstallation) {
   Received second;
   std::string token;
   {
-    DesktopPushMessaging push({folder / "push.json", {}, false, false});
+    DesktopPushMessaging push({folder / "push.json", {}, false, false, {}});
     token = StartAndCollect(push, first);
   }
   EXPECT_EQ(token.size(), 64u);
-  DesktopPushMessaging again({folder / "push.json", {}, false, false});
+  DesktopPushMessaging again({folder / "push.json", {}, false, false, {}});
   EXPECT_EQ(StartAndCollect(again, second), token);
   TempFolder other;
   Received third;
-  DesktopPushMessaging elsewhere({other / "push.json", {}, false, false});
+  DesktopPushMessaging elsewhere({other / "push.json", {}, false, false, {}});
   EXPECT_NE(StartAndCollect(elsewhere, third), token);
 }
 
@@ -55,7 +55,7 @@ TEST(DesktopPushMessagingTest, DeliversTheOpenedNotificationAndAMessageFromAFile
   TempFolder folder;
   folder.Write("message.json", R"({"title": "Weekend event", "body": "Double food!", "data": {"event": "double", "n": 2}})");
   Received received;
-  DesktopPushMessaging push({folder / "push.json", folder / "message.json", true, false});
+  DesktopPushMessaging push({folder / "push.json", folder / "message.json", true, false, {}});
   StartAndCollect(push, received);
   ASSERT_EQ(received.messages.size(), 2u);
   EXPECT_TRUE(received.messages[0].NotificationOpened);
@@ -78,7 +78,7 @@ TEST(DesktopPushMessagingTest, BadMessageFilesDeliverNothing) {
 TEST(DesktopPushMessagingTest, TopicSubscriptionsAreKeptOrFailWithAMessage) {
   for (const bool failing : {false, true}) {
     TempFolder folder;
-    DesktopPushMessaging push({folder / "push.json", {}, false, failing});
+    DesktopPushMessaging push({folder / "push.json", {}, false, failing, {}});
     std::mutex mutex;
     std::vector<std::string> errors;
     for (int i = 0; i < 2; ++i) {
