@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "Core/Bootstrapper.h"
 #include "FakeServiceSdk.h"
 #include "ProcessState.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/http/HttpClient.h"
 #include "platform/push/DesktopPushMessaging.h"
 #include "platform/push/PushServerPoller.h"
