@@ -53,8 +53,10 @@ UI::RateUsPanel* BuildRateUsPopup(Engine::Scene& scene, GameObject& root, UI::Me
   auto* arrowGraphic = arrow->AddComponent<UI::ArrowGraphic>();
   arrowGraphic->Tint = Ink;
   arrowGraphic->RaycastTarget = false;
-  Engine::Button* later = MakeButton(scene, popup, "LaterButton", "Later", {0.5f, 0.5f}, {-85, -132}, {150, 46}, Panel, "", none);
-  Engine::Button* never = MakeButton(scene, popup, "NeverButton", "Never", {0.5f, 0.5f}, {85, -132}, {150, 46}, Panel, "", none);
+  // Lighter than the card, so that the two quiet answers still read as buttons.
+  constexpr Engine::Color QuietButton{1.0f, 1.0f, 1.0f, 0.12f};
+  Engine::Button* later = MakeButton(scene, popup, "LaterButton", "Later", {0.5f, 0.5f}, {-85, -132}, {150, 46}, QuietButton, "", none);
+  Engine::Button* never = MakeButton(scene, popup, "NeverButton", "Never", {0.5f, 0.5f}, {85, -132}, {150, 46}, QuietButton, "", none);
 
   // The scene wires the popup's parts before its first opening (Awake runs then).
   popup->SetActive(false);

@@ -26,6 +26,8 @@ struct LayoutHash {
     Add(r.width);
     Add(r.height);
   }
+  // The screen's size and safe area and whether the bottom banner's room is kept.
+  void AddScreenLayout();
   // Never 0, so that 0 can stand for "not fitted yet".
   int Signature() const { return static_cast<int>(value | 1u); }
 };

@@ -81,12 +81,7 @@ bool PopupFit::SquareBannerBeside() const {
 
 int PopupFit::Signature() const {
   LayoutHash hash;
-  const OrientationController::ScreenPixels screen = OrientationController::ScreenSize();
-  const Engine::Rect safe = OrientationController::SafeArea();
-  hash.Add(screen.Width);
-  hash.Add(screen.Height);
-  hash.Add(safe);
-  hash.Add(OrientationController::BannerSpaceNeeded());
+  hash.AddScreenLayout();
   hash.Add(UsesSquareBanner());
   hash.Add(SquareBannerBeside());
   return hash.Signature();

@@ -24,9 +24,6 @@ int GamesPlayed() { return Settings::Read(PlayerPrefsKeys::GamesPlayed); }
 
 }  // namespace
 
-RateUsPanel::RateUsPanel() = default;
-RateUsPanel::~RateUsPanel() = default;
-
 void RateUsPanel::Awake() {
   if (rateButton) rateButton->OnClick.AddListener([this] { Rate(); });
   if (laterButton) laterButton->OnClick.AddListener([this] { Later(); });

@@ -29,9 +29,6 @@ class RateUsPanel : public Engine::Component, public PopupState {
     int Repeat;
   };
 
-  RateUsPanel();
-  ~RateUsPanel() override;
-
   // Set in the scene; the never button and the toast may stay null.
   Engine::CanvasGroup* group = nullptr;
   Engine::Button* rateButton = nullptr;

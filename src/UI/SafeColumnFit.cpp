@@ -124,13 +124,8 @@ void SafeColumnFit::LateUpdate() {
 
 int SafeColumnFit::Signature() const {
   LayoutHash hash;
-  const OrientationController::ScreenPixels screen = OrientationController::ScreenSize();
-  const Engine::Rect safe = OrientationController::SafeArea();
-  hash.Add(screen.Width);
-  hash.Add(screen.Height);
-  hash.Add(safe);
-  hash.Add(OrientationController::IsPortraitLayout() ? 1 : 0);
-  hash.Add(OrientationController::BannerSpaceNeeded() ? 1 : 0);
+  hash.AddScreenLayout();
+  hash.Add(OrientationController::IsPortraitLayout());
   std::uint32_t shown = 0;
   for (std::size_t i = 0; i < column.size() && i < 32; ++i) {
     if (column[i] && column[i]->GetGameObject().ActiveSelf()) shown |= 1u << i;
