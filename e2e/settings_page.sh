@@ -13,7 +13,7 @@ click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; sleep 0.4; alive
 # 1280x720 shows 600 canvas units across its height: 1.2 pixels a unit, origin at the centre.
 click 58 662     # the S button, bottom left
 click 62 58      # the stick-side switch, top left of the page (shown with the joystick)
-click 1026 58    # the music switch, top right of the page
+click 254 58     # the music switch, top left of the page beside the privacy button
 click 576 312    # the classic card, third of the steering row
 click 855 312    # the portrait card, first of the orientation row
 sleep 1

@@ -88,13 +88,16 @@ void AdsManager::RetryConsentIfNeeded() {
 
 void AdsManager::ShowPrivacyOptions() {
   std::weak_ptr<CallbackHub> weak = hub;
-  consent.ShowPrivacyOptionsForm([weak, this](std::optional<std::string> error) {
-    if (const std::shared_ptr<CallbackHub> alive = weak.lock())
-      alive->queue.Post([this, error] {
-        if (error) Engine::Log::Warning("[Ads] Privacy options failed: " + *error);
-        ShareConsent();
-        StartSdkIfAllowed();
-      });
+  // A form that could not be shown leaves the answer as it was: the warning is all there is to do.
+  SdkCall("Privacy options", [&] {
+    consent.ShowPrivacyOptionsForm([weak, this](std::optional<std::string> error) {
+      if (const std::shared_ptr<CallbackHub> alive = weak.lock())
+        alive->queue.Post([this, error] {
+          if (error) Engine::Log::Warning("[Ads] Privacy options failed: " + *error);
+          ShareConsent();
+          StartSdkIfAllowed();
+        });
+    });
   });
 }
 

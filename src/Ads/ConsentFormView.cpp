@@ -1,11 +1,16 @@
 #include "Ads/ConsentFormView.h"
 
+#include <algorithm>
+
 #include "Ads/AdCanvasParts.h"
+#include "UI/OrientationController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Ads {
@@ -26,11 +31,12 @@ ConsentFormView* ConsentFormView::Build(Engine::Scene& scene, Platform::Simulate
   Engine::GameObject* root = &canvas->GetGameObject();
   auto* view = root->AddComponent<ConsentFormView>();
   view->consent = &consent;
+  view->canvas = canvas;
   view->form = scene.CreateObject("Form", root);
   Fill(view->form);
   Box(scene, view->form, "Dim", {0.02f, 0.02f, 0.06f, 0.8f});
   Engine::GameObject* card = &Box(scene, view->form, "Card", {0.1f, 0.09f, 0.2f, 0.98f})->GetGameObject();
-  Place(card, {0.5f, 0.5f}, {0, 0}, {580, 560});
+  view->card = Place(card, {0.5f, 0.5f}, {0, 0}, CardSize);
 
   Engine::Text* title = Caption(scene, card, "Title", "Your privacy", 32, TextAnchor::MiddleCenter);
   title->Bold = true;
@@ -82,12 +88,28 @@ ConsentFormView* ConsentFormView::Build(Engine::Scene& scene, Platform::Simulate
 
 void ConsentFormView::LateUpdate() {
   const bool showing = consent->FormShowing();
+  if (showing) FitCard();
   if (showing == form->ActiveSelf()) return;
   if (showing) {
     choices = consent->StoredChoices();
     ShowChoices();
   }
   form->SetActive(showing);
+}
+
+void ConsentFormView::FitCard() {
+  const Engine::Rect safe = UI::OrientationController::SafeArea();
+  const std::array<float, 6> screen{static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()),
+                                    safe.x, safe.y, safe.width, safe.height};
+  if (screen == fittedFor) return;
+  fittedFor = screen;
+  // Pixels to canvas units; the canvas origin is its centre.
+  const float k = canvas->ScaleFactor();
+  const Engine::Vector2 half = canvas->Size() * 0.5f;
+  const Engine::Vector2 room{safe.width / k - 2.0f * Margin, safe.height / k - 2.0f * Margin};
+  const float scale = std::max(0.0f, std::min({1.0f, room.x / CardSize.x, room.y / CardSize.y}));
+  card->AnchoredPosition = {(safe.x + safe.width / 2.0f) / k - half.x, (safe.y + safe.height / 2.0f) / k - half.y};
+  card->GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 
 void ConsentFormView::ShowChoices() {

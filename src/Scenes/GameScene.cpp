@@ -9,6 +9,8 @@
 #include "Scenes/SettingsPageBuilder.h"
 #include "Scenes/SkinsPageBuilder.h"
 #include "Scenes/ThemesPageBuilder.h"
+#include "UI/LeaderboardFit.h"
+#include "UI/LeaderboardPanel.h"
 #include "UI/OrientationController.h"
 #include "UI/PopupFit.h"
 #include "UI/SafeColumnFit.h"
@@ -16,6 +18,7 @@
 #include "Utilities/RenderQuality.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -44,6 +47,12 @@ GameScene GameScene::Build(Engine::Scene& scene) {
   const ThemesPageBuilder themesPage =
       ThemesPageBuilder::Build(scene, &built.Interface.Canvas->GetGameObject(), built.Arena, send);
   skinsPage.Screen->themeScreen = themesPage.Screen;
+  // After the pages, so that it fits the leaderboard to what their layouts did this frame.
+  auto* boardFit = built.Interface.Leaderboard->GetGameObject().Parent()->AddComponent<UI::LeaderboardFit>();
+  boardFit->panel = built.Interface.Leaderboard;
+  boardFit->pages = {{Gameplay::GameState::Skins, &skinsPage.Panel->GetGameObject()},
+                     {Gameplay::GameState::Settings, &settingsPage.Panel->GetGameObject()},
+                     {Gameplay::GameState::Themes, &themesPage.Panel->GetGameObject()}};
   built.NoInternet = BuildNoInternetPanel(scene, &built.Interface.Canvas->GetGameObject());
   Core::GameFlowController* flow = flowObject->AddComponent<Core::GameFlowController>();
   flow->skinsPanel = skinsPage.Panel;

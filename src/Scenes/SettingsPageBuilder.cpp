@@ -11,6 +11,7 @@
 #include "UI/Controls/ControlSideToggle.h"
 #include "UI/Controls/SwipeSteering.h"
 #include "UI/Controls/VirtualJoystick.h"
+#include "UI/OrientationLayout.h"
 #include "UI/SettingsCardArt.h"
 #include "UI/SettingsPageLayout.h"
 #include "UI/SettingsScreen.h"
@@ -84,10 +85,17 @@ Engine::Button* Card(Engine::Scene& scene, GameObject* parent, const char* name,
   return button;
 }
 
-// A small switch in the page's top right corner, `slot` places from the edge.
+// A small switch in the page's top left corner, `slot` places right of the stick-side and privacy
+// buttons in landscape and on a second row under them in portrait, where the title leaves no room
+// beside them; the top right corner is the leaderboard's.
 Engine::Button* CornerSwitch(Engine::Scene& scene, GameObject* page, const char* name, const char* text, int slot) {
-  Engine::Button* button = MakeButton(scene, page, name, text, {1, 1}, {-16.0f - 80.0f * static_cast<float>(slot), -16}, {72, 64}, Panel, "", {});
+  const float step = 80.0f * static_cast<float>(slot);
+  Engine::Button* button = MakeButton(scene, page, name, text, {0, 1}, {176.0f + step, -16}, {72, 64}, Panel, "", {});
   KeepInSafeArea(&button->GetGameObject());
+  auto* pose = button->GetGameObject().AddComponent<UI::OrientationLayout>();
+  pose->portrait.sizeDelta = {72, 64};
+  pose->portrait.edgeOffsetX = static_cast<int>(16.0f + step);
+  pose->portrait.edgeOffsetY = -88;
   // Small enough for "Music" and "Sound" to stay whole on the narrow switch.
   button->GetGameObject().FindChild("Label")->GetComponent<Engine::Text>()->FontSize = 20;
   return button;
@@ -214,10 +222,10 @@ SettingsPageBuilder SettingsPageBuilder::Build(Engine::Scene& scene, GameObject*
   layout->okButton = ok->GetGameObject().GetComponent<RectTransform>();
   screen->continueButton = &ok->GetGameObject();
 
-  AddAudioSwitch(scene, page, "MusicToggle", "Music", 2, UI::AudioToggleButton::Channel::Music);
+  AddAudioSwitch(scene, page, "MusicToggle", "Music", 0, UI::AudioToggleButton::Channel::Music);
   AddAudioSwitch(scene, page, "SoundToggle", "Sound", 1, UI::AudioToggleButton::Channel::Sound);
   if (quality) {
-    Engine::Button* switchButton = CornerSwitch(scene, page, "QualityButton", "HD", 0);
+    Engine::Button* switchButton = CornerSwitch(scene, page, "QualityButton", "HD", 2);
     Engine::Text* text = switchButton->GetGameObject().Find("Label")->GetComponent<Engine::Text>();
     quality->label = [text](const std::string& shown) { text->SetText(shown); };
     switchButton->OnClick.AddListener([quality] { quality->ToggleQuality(); });

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include "AdsRig.h"
+#include "Ads/ConsentFormView.h"
 #include "Core/GameFlowController.h"
 #include "tests/support/LogCapture.h"
 #include "RemoteConfigFixture.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -188,6 +192,88 @@ TEST_F(AdsConsentTest, UnreadablePurposesWarnAndDenyEverything) {
   EXPECT_EQ(FirebaseService::ReadTcfPurposeConsents(), "");
   ASSERT_EQ(log.Warnings().size(), 1u);
   EXPECT_EQ(log.Warnings()[0], "[Firebase] Consent purposes unreadable: no activity");
+}
+
+// The consent SDK as it is, but its privacy-options form either throws or reports a failure.
+class FailingPrivacyForm : public Platform::SimulatedConsentSdk {
+ public:
+  FailingPrivacyForm(std::shared_ptr<Engine::SettingsStore> preferences, bool throws)
+      : SimulatedConsentSdk(std::move(preferences), InstantConsent(true)), throws(throws) {}
+  void ShowPrivacyOptionsForm(Done done) override {
+    if (throws) throw std::runtime_error("form exploded");
+    done("form unavailable");
+  }
+
+ private:
+  bool throws;
+};
+
+TEST_F(AdsConsentTest, APrivacyFormThatThrowsOrFailsOnlyWarnsAndLeavesTheAnswerAlone) {
+  for (const bool throws : {true, false}) {
+    SCOPED_TRACE(throws ? "throws" : "reports a failure");
+    AdsRig rig;  // for its ad network, scene and log
+    FailingPrivacyForm consent(rig.preferences, throws);
+    Ads::AdsManager* ads = rig.scene->CreateObject("Ads")->AddComponent<Ads::AdsManager>(rig.network, consent);
+    ASSERT_TRUE(rig.FramesUntil([&] { return consent.FormShowing(); }));
+    consent.SubmitForm({true, true, true, true});
+    ASSERT_TRUE(rig.FramesUntil([&] { return ads->IsSdkReady(); }));
+    ASSERT_TRUE(ads->PrivacyOptionsRequired());
+
+    EXPECT_NO_THROW(ads->ShowPrivacyOptions());
+    rig.Settle();
+    EXPECT_EQ(rig.Count(throws ? "[Ads] Privacy options failed: form exploded" : "[Ads] Privacy options failed: form unavailable"), 1);
+    EXPECT_TRUE(ads->IsSdkReady());
+    EXPECT_TRUE(ads->PrivacyOptionsRequired());
+    rig.scene.reset();
+  }
+}
+
+TEST_F(AdsConsentTest, TheConsentFormFitsTheSafeAreaOfAnyScreenAndShrinksOnlyAsFarAsItMust) {
+  struct Case {
+    const char* name;
+    int width, height;
+    Engine::Rect safe;
+  } cases[] = {
+      {"landscape 1280x720", 1280, 720, {}},
+      {"portrait 720x1280", 720, 1280, {}},
+      {"narrow portrait 400x1000", 400, 1000, {}},
+      {"notched phone 1080x2400", 1080, 2400, {0, 63, 1080, 2337 - 63}},
+      {"landscape notch on the left", 2400, 1080, {130, 0, 2400 - 130, 1080}},
+      {"short and wide 1600x400", 1600, 400, {}},
+  };
+  AdsRig rig(InstantAdNetwork(), InstantConsent(true));
+  rig.Create();
+  ASSERT_TRUE(rig.FramesUntil([&] { return rig.consent.FormShowing(); }));
+  Ads::ConsentFormView::Build(*rig.scene, rig.consent);
+  Engine::GameObject* root = rig.scene->Find("ConsentForm");
+  const Engine::Canvas* canvas = root->GetComponent<Engine::Canvas>();
+  const Engine::RectTransform* card = root->Find("Form/Card")->GetComponent<Engine::RectTransform>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Screen::Set(c.width, c.height, 160.0f, c.safe);
+    rig.Frame();
+    rig.scene->LateUpdateAll();
+    ASSERT_TRUE(root->Find("Form")->ActiveSelf());
+    // The card's corners in pixels, against the safe area less the margin.
+    const float k = canvas->ScaleFactor();
+    const Engine::Vector2 half = canvas->Size() * 0.5f;
+    const float scale = card->GetTransform().LocalScale().x;
+    const Engine::Vector2 size = Ads::ConsentFormView::CardSize * scale;
+    const Engine::Vector2 centre = (card->AnchoredPosition + half) * k;
+    const Engine::Rect safe = Engine::Screen::SafeArea();
+    const float margin = Ads::ConsentFormView::Margin * k - 0.5f;
+    EXPECT_GE(centre.x - size.x * k / 2, safe.x + margin);
+    EXPECT_LE(centre.x + size.x * k / 2, safe.x + safe.width - margin);
+    EXPECT_GE(centre.y - size.y * k / 2, safe.y + margin);
+    EXPECT_LE(centre.y + size.y * k / 2, safe.y + safe.height - margin);
+    // Never larger than laid out, and no smaller than the tighter side of the room needs.
+    EXPECT_LE(scale, 1.0f);
+    const float widthRoom = safe.width / k - 2 * Ads::ConsentFormView::Margin;
+    const float heightRoom = safe.height / k - 2 * Ads::ConsentFormView::Margin;
+    EXPECT_NEAR(scale, std::min({1.0f, widthRoom / Ads::ConsentFormView::CardSize.x, heightRoom / Ads::ConsentFormView::CardSize.y}), 1e-4f);
+  }
+  Engine::Screen::Set(1280, 720, 96.0f);
+  rig.scene.reset();
 }
 
 }  // namespace

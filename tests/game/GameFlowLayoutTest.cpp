@@ -9,6 +9,8 @@
 #include "GameSceneFixture.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -30,7 +32,7 @@ const Device Screens[] = {{"Landscape1280x720", 1280, 720, {}, 96.0f},
 
 class GameFlowLayoutTest : public GameSceneFixture, public ::testing::WithParamInterface<Device> {
  protected:
-  GameFlowLayoutTest() : GameSceneFixture(Options(GetParam()), 0) {}
+  explicit GameFlowLayoutTest(int bots = 0) : GameSceneFixture(Options(GetParam()), bots) {}
 
   static Engine::HeadlessBackend::Options Options(const Device& device) {
     Engine::HeadlessBackend::Options options;
@@ -96,6 +98,8 @@ struct Box {
 
 class GameFlowLayoutOverlapTest : public GameFlowLayoutTest {
  protected:
+  explicit GameFlowLayoutOverlapTest(int bots = 0) : GameFlowLayoutTest(bots) {}
+
   Box BoxOf(const std::string& path) {
     const auto corners = RectOf(path).WorldCorners();
     Box box{corners[0], corners[2]};
@@ -204,6 +208,55 @@ TEST_P(GameFlowLayoutOverlapTest, RotatingTwiceGivesTheMenuBackAsItWas) {
   EXPECT_FLOAT_EQ(Object("Canvas/MainMenu/TitleLogo").GetTransform().LocalScale().x, titleScale.x);
   EXPECT_NEAR(BoxOf("Canvas/MainMenu/TitleLogo").Low.y, title.Low.y, 0.01f);
 }
+
+// With bots in the arena, so that the leaderboard has its six rows.
+class MenuPagesLayoutTest : public GameFlowLayoutOverlapTest {
+ protected:
+  MenuPagesLayoutTest() : GameFlowLayoutOverlapTest(10) {}
+
+  // The page's shown controls and texts, by path.
+  std::vector<std::string> ControlsAndTitles(const std::string& page) const {
+    std::vector<std::string> paths;
+    for (const Engine::GameObject* child : Object(page).Children()) {
+      const bool control = child->GetComponent<Engine::Button>() != nullptr;
+      const bool text = child->GetComponent<Engine::Text>() != nullptr;
+      if (child->ActiveInHierarchy() && (control || text)) paths.push_back(page + "/" + child->Name());
+    }
+    return paths;
+  }
+};
+
+TEST_P(MenuPagesLayoutTest, EveryPageKeepsItsControlsAndTitlesClearOfTheLeaderboardAndOfEachOther) {
+  const struct {
+    const char* open;
+    const char* close;
+    const char* page;
+  } pages[] = {{"OpenSettings", "CloseSettings", "Canvas/SettingsPage"},
+               {"OpenSkins", "CloseSkins", "Canvas/SkinsPage"},
+               {"OpenThemes", "CloseThemes", "Canvas/ThemesPage"}};
+  const std::string board = "Canvas/LeaderboardArea/Leaderboard/Background";
+  Frames(3);
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.open);
+    flow->HandleCommand(page.open);
+    Frames(15);  // the page fades in and lays itself out
+    ASSERT_TRUE(Object(board).ActiveInHierarchy());
+    ASSERT_TRUE(Object(board).GetComponent<Engine::Image>()->Enabled());
+    std::vector<std::string> paths = ControlsAndTitles(page.page);
+    ASSERT_GE(paths.size(), 2u);  // at least the title and the back or OK button
+    paths.push_back(board);
+    ExpectApart(paths);
+    // Shrunk only as far as the page needs, and never past readable.
+    EXPECT_GE(Object("Canvas/LeaderboardArea").GetTransform().LocalScale().x, 0.5f);
+    flow->HandleCommand(page.close);
+    Frames(15);
+    EXPECT_FLOAT_EQ(Object("Canvas/LeaderboardArea").GetTransform().LocalScale().x, 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuPagesLayoutTest,
+                         ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameFlowLayoutOverlapTest,
                          ::testing::ValuesIn(Screens),
