@@ -18,33 +18,15 @@ echo '{"ads": {"min_seconds_between_fullscreen_ads": 5}}' >"$work_dir/data/servi
 flags=(--bots 10 --platform android:32 --ads reward=3,close=2)
 start_game "$work_dir" "$1" "${flags[@]}"
 
-# Share of pixels in a region WxH+X+Y of a screenshot that pass an fx test.
-share() { "$convert" "$work/$1.png" -crop "$2" +repage -fx "$3" -format "%[fx:mean]" info:; }
 green_share() { share "$1" "$2" "(g>0.7&&r<0.5&&b<0.6)?1:0"; }
 yellow_share() { share "$1" "$2" "(r>0.8&&g>0.7&&b<0.5)?1:0"; }
 white_share() { share "$1" "$2" "(r>0.85&&g>0.85&&b>0.85)?1:0"; }
 lit_share() { share "$1" "$2" "(r+g+b>0.6)?1:0"; }
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 click() { DISPLAY=$display xdotool mousemove "$1" "$2" click 1; }
-# Waits up to $2 seconds until the check "$@" (after the first two words) passes on a new shot,
-# shooting as fast as the machine allows: the offers give the player only five seconds.
-wait_for() {
-  local what=$1 seconds=$2
-  shift 2
-  local until=$((SECONDS + seconds))
-  while [ "$SECONDS" -lt "$until" ]; do
-    alive
-    shot now
-    if "$@"; then return 0; fi
-  done
-  echo "never saw: $what"
-  exit 1
-}
 accept_button_shown() { more_than "$(green_share now 180x50+776+611)" 0.5; }
 advert_shown() { more_than "$(yellow_share now 58x40+19+19)" 0.03; }
 # The watch button filling its whole rectangle (a green snake crossing it never does).
 offer_shown() { more_than "$(green_share now 340x50+470+395)" 0.75; }
-menu_shown() { more_than "$(green_share now 420x80+420+100)" 0.15; }
 banner_shown() { more_than "$(lit_share now 180x24+550+694)" 0.6; }
 hud_shown() { more_than "$(white_share now 420x50+20+14)" 0.02; }
 steer_into_wall() {
@@ -94,7 +76,8 @@ game=
 DISPLAY=$display SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
   "$1" --size 1280x720 --seed 7 --data-dir "$work/data" "${flags[@]}" >"$work/game.log" 2>&1 &
 game=$!
-sleep 4
+wait_until "the game's window" 60 window_shown
+wait_for_menu
 for _ in $(seq 6); do
   alive
   shot now

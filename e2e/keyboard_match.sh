@@ -35,14 +35,16 @@ field_text() {
   shot "$1"
   "$convert" "$work/$1.png" -crop 456x70+412+241 +repage -colorspace Gray -threshold 92% -format "%[fx:mean]" info:
 }
+wait_for_menu
 empty_field=$(field_text fresh)
 DISPLAY=$display xdotool mousemove 640 276 click 1
 DISPLAY=$display xdotool type --delay 40 "Keyboarder"
 DISPLAY=$display xdotool key Tab
 DISPLAY=$display xdotool key Return
-sleep 1.5
-alive
-grep -q '"player_name": "Keyboarder"' "$work/data/settings.json" || { echo "the name was not stored"; exit 1; }
+name_stored() { grep -q '"player_name": "Keyboarder"' "$work/data/settings.json" 2>/dev/null; }
+wait_until "the name stored" 30 name_stored
+hud_shown() { more_than "$("$convert" "$work/now.png" -crop 420x50+20+14 +repage -colorspace Gray -threshold 85% -format "%[fx:mean]" info:)" 0.02; }
+wait_for "the match's HUD" 60 hud_shown
 
 # Let the snake eat for a while (a boost costs score), then steer: up, up faster with Space held
 # (the same course, so only the speed differs), then down.
@@ -67,6 +69,7 @@ kill "$game"
 wait "$game" || true
 game=
 GAME_SIZE=1280x720 start_game "$2" "$glimbio" --bots 0 --platform android:32 --consent required=0 --ads fill=0
+wait_for_menu
 kept_field=$(field_text restarted)
 echo "name field: white share $empty_field before typing, $kept_field after the restart"
 awk -v a="$empty_field" -v b="$kept_field" 'BEGIN { exit !(b > a + 0.02) }' || { echo "the name was not kept"; exit 1; }
