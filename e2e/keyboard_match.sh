@@ -11,11 +11,12 @@ glimbio=$1
 rm -rf "$2"
 start_game "$2" "$glimbio" --bots 0 --platform android:32 --consent required=0 --ads fill=0
 
-# The player's dot: the only fully white pixels of the minimap (its rim is dimmer). Prints the
-# dot's centre "X Y" in screen pixels of the minimap's square.
+# The player's dot: the only fully white pixels of the minimap (its rim is dimmer; bright yellow
+# pellets in the square's corners, outside the round map, are no grey). Prints the dot's centre
+# "X Y" in screen pixels of the minimap's square.
 dot() {
   shot "$1"
-  "$convert" "$work/$1.png" -crop 180x180+1076+516 +repage -colorspace Gray -threshold 92% -trim \
+  "$convert" "$work/$1.png" -crop 180x180+1076+516 +repage -fx "r > 0.92 && g > 0.92 && b > 0.92" -trim \
     -format "%[fx:page.x + w / 2] %[fx:page.y + h / 2]" info:
 }
 moved() {  # before after: prints "dx dy" in pixels, y up
