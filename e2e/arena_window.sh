@@ -28,7 +28,11 @@ snake_hues() {
     END { n = 0; for (k in bins) if (bins[k] >= 20) n++; print n }'
 }
 
-# Bots wander in and out of view, so look a few times; every frame must show the floor.
+# The first frames may come late on a busy machine; once the floor shows, every frame must show it.
+floor_shown() { more_than "$("$convert" "$work/now.png" -colorspace Gray -format "%[fx:mean]" info:)" 0.03; }
+wait_for "the arena's floor" 60 floor_shown
+
+# Bots wander in and out of view, so look a few times.
 best=0
 for shot in 1 2 3 4 5 6; do
   shot "arena-$shot"

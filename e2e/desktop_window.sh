@@ -9,11 +9,10 @@ set -euo pipefail
 . "$(dirname "$0")/xvfb_session.sh"
 glimbio=$1
 rm -rf "$2"
+geometry_is() { [ "$(window_geometry)" = "$1" ]; }
 expect_geometry() {  # what, expected WxH+X+Y
-  local now
-  now=$(window_geometry)
-  [ "$now" = "$2" ] || { echo "$1: window is $now, expected $2"; exit 1; }
-  echo "$1: $now"
+  wait_until "$1: the window at $2" 30 geometry_is "$2"
+  echo "$1: $2"
 }
 inside_display() {  # what
   local w h x y
@@ -40,28 +39,26 @@ xvfb=
 # Rotating on a display no taller than the landscape window.
 start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0
 inside_display "landscape"
+wait_for_menu
 # The rotate button is the top-left corner button: 16 units in, 64 units wide, 1.2 pixels a unit.
+portrait() { IFS='x+' read -r w h _ _ <<<"$(window_geometry)"; [ "$w" -lt "$h" ]; }
 DISPLAY=$display xdotool mousemove 58 58 click 1
-sleep 1.5
-alive
+wait_until "the window turned portrait by the rotate button" 30 portrait
 inside_display "rotated"
-IFS='x+' read -r w h _ _ <<<"$(window_geometry)"
-[ "$w" -lt "$h" ] || { echo "rotating did not make the window portrait: ${w}x${h}"; exit 1; }
 quit_game
 
 # Full screen and back, then the remembered place.
 GAME_SIZE=900x500 start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0
-DISPLAY=$display xdotool search --name '^Glimb\.IO$' windowmove 200 120
-sleep 0.5
-expect_geometry "moved" "900x500+200+120"
+# Moved again until it stays: the game may still place its new window itself just after it shows.
+moved() { geometry_is 900x500+200+120 || { DISPLAY=$display xdotool search --name '^Glimb\.IO$' windowmove 200 120; false; }; }
+wait_until "the window moved to 200,120" 30 moved
+echo "moved: 900x500+200+120"
 # Without a window manager (as here) the X server leaves the window's size alone: the switch shows
 # in the log, and the way back must restore the window.
 DISPLAY=$display xdotool key F11
-sleep 1
-grep -q "\[SDL\] full screen" "$work/game.log" || { echo "F11 did not switch to full screen"; exit 1; }
+wait_until "F11 switching to full screen" 30 in_log "\[SDL\] full screen"
 DISPLAY=$display xdotool key alt+Return
-sleep 1
-grep -q "\[SDL\] windowed" "$work/game.log" || { echo "Alt+Enter did not switch back to a window"; exit 1; }
+wait_until "Alt+Enter switching back to a window" 30 in_log "\[SDL\] windowed"
 expect_geometry "windowed again" "900x500+200+120"
 quit_game
 GAME_SIZE= start_game "$2/rotate" "$glimbio" --consent required=0 --ads fill=0

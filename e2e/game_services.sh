@@ -51,12 +51,13 @@ best() { stored best_score; }
 gold_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -fx "(r>0.85 && g>0.65 && g<0.95 && b<0.5) ? 1 : 0" -format "%[fx:mean]" info:
 }
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+hud_shown() { more_than "$("$convert" "$work/now.png" -crop 420x50+20+14 +repage -colorspace Gray -threshold 85% -format "%[fx:mean]" info:)" 0.02; }
 
 # One match: PLAY (90 canvas units below the centre), then the stick turned round ever slower.
 play_one_life() {
+  wait_for_menu
   x mousemove 640 468 click 1
-  sleep 1.5
+  wait_for "the match's HUD" 60 hud_shown
   x mousemove 640 360 mousedown 1
   local angle=0 step=40 games
   games=$(stored __A_A_G_)
@@ -80,7 +81,6 @@ play_one_life() {
 
 for attempt in 1 2 3; do
   play_one_life
-  sleep 3  # the death screen runs out into the menu
   [ "$(best)" -ge 100 ] && break
   echo "life $attempt ended below 100 ($(best)); again"
 done
@@ -88,27 +88,26 @@ echo "best score $(best)"
 [ "$(best)" -ge 100 ] || { echo "no life reached 100"; exit 1; }
 
 # The achievements button sits in the menu's top-left corner, beside the rotate button.
+wait_for_menu
 x mousemove 149 58 click 1
-sleep 1.5
-alive
-shot achievements
+first_bite_gold() { more_than "$(gold_share now 220x30+750+108)" 0.02; }
+wait_for "First Bite shown unlocked" 30 first_bite_gold
+cp "$work/now.png" "$work/achievements.png"
 first=$(gold_share achievements 220x30+750+108)
 second=$(gold_share achievements 220x30+750+164)
 echo "achievements: first row gold $first, second row gold $second"
-more_than "$first" 0.02 || { echo "First Bite is not shown unlocked"; exit 1; }
 more_than "$first" "$second" || { echo "the second row should be locked"; exit 1; }
 grep -q CgkI7Jbq2ZwdEAIQAQ "$data/game_services.json" || { echo "the profile holds no First Bite"; exit 1; }
 
 # Done closes the screen; the high-scores button opens the leaderboards.
 x mousemove 916 43 click 1
-sleep 0.5
+wait_for_menu
 x mousemove 240 58 click 1
-sleep 1.5
-alive
-shot leaderboards
+rank_shown() { more_than "$(gold_share now 300x40+322+634)" 0.01; }
+wait_for "the player's rank line with the score" 30 rank_shown
+cp "$work/now.png" "$work/leaderboards.png"
 rank=$(gold_share leaderboards 300x40+322+634)
 echo "leaderboards: rank line gold $rank"
-more_than "$rank" 0.01 || { echo "no rank line with the player's score"; exit 1; }
 grep -q "\"best\": $(best)" "$data/game_services.json" || grep -q '"best"' "$data/game_services.json" || {
   echo "the profile holds no score"; exit 1; }
 echo "game services: First Bite unlocked, the score on the leaderboard"

@@ -29,7 +29,7 @@ with open(sys.argv[2], "w") as f:
 server.serve_forever()
 PY
   check_server=$!
-  for _ in $(seq 50); do [ -s "$2/check.port" ] && return 0; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$2/check.port" ] && return 0; sleep 0.1; done
   echo "the check server did not start"; exit 1
 }
 
@@ -42,55 +42,47 @@ log=$work/game.log
 # Mean brightness of a region WxH+X+Y of a screenshot, and the number of pixels two shots differ in.
 brightness() { "$convert" "$work/$1.png" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:; }
 changed() { /usr/bin/compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # Share of bright, unsaturated (white text) pixels in a region WxH+X+Y of a screenshot.
 white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% -format "%[fx:mean]" info:
 }
-# Waits up to TENTHS tenths of a second for a line of the game's log matching PATTERN.
-wait_for_log() {
-  for _ in $(seq "$2"); do
-    sleep 0.1
-    alive
-    grep -q "$1" "$log" && return 0
-  done
-  return 1
-}
+hud_shown() { more_than "$(white_share now 420x50+20+14)" 0.02; }
 
 # PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units.
+wait_for_menu
 DISPLAY=$display xdotool mousemove 640 468 click 1
-sleep 1.5
-alive
-shot playing
+wait_for "the match's HUD" 60 hud_shown
+cp "$work/now.png" "$work/playing.png"
 before=$(brightness playing 1280x720+0+0)
 
-# Off goes the check: two failed probes (5 s apart) and the panel is up.
+# Off goes the check: two failed probes (5 s apart) and the panel is up. Once it has faded in,
+# nothing behind it moves.
 stop_check
-wait_for_log '\[NoInternet\] Offline' 150 || { echo "the panel never opened"; cat "$log"; exit 1; }
-sleep 0.3
-shot panel
-sleep 1
-shot panel_later
+wait_until "the no-internet panel" 60 in_log '\[NoInternet\] Offline'
+panel_still() {
+  shot panel
+  sleep 1
+  shot panel_later
+  more_than "$(white_share panel 480x70+400+220)" 0.02 && [ "$(changed panel panel_later)" = 0 ]
+}
+wait_until "the panel's title over a still arena" 30 panel_still
 covered=$(brightness panel 1280x720+0+0)
 title=$(white_share panel 480x70+400+220)
 frozen=$(changed panel panel_later)
 echo "panel: screen brightness $covered (playing $before), title bright share $title, pixels changed in 1 s: $frozen"
 more_than "$before" "$covered" || { echo "the panel does not cover the screen"; exit 1; }
-more_than "$title" 0.02 || { echo "no title on the panel"; exit 1; }
-[ "$frozen" = 0 ] || { echo "the arena moves behind the panel"; exit 1; }
 
 # The check answers again; RETRY (70 units below the centre) probes at once.
 start_check "$port" "$2"
 DISPLAY=$display xdotool mousemove 640 444 click 1
-wait_for_log '\[NoInternet\] Back online' 40 || { echo "the panel did not close after the retry"; cat "$log"; exit 1; }
-sleep 0.5
-shot resumed
-sleep 0.5
-shot resumed_later
-moving=$(changed resumed resumed_later)
-score=$(white_share resumed 420x50+20+14)
-echo "resumed: pixels changed in 0.5 s: $moving, score label bright share $score"
-more_than "$moving" 1000 || { echo "the match did not go on"; exit 1; }
-more_than "$score" 0.02 || { echo "the HUD is gone: the match did not go on"; exit 1; }
+wait_until "the panel closing after the retry" 30 in_log '\[NoInternet\] Back online'
+match_going_on() {
+  shot resumed
+  sleep 0.5
+  shot resumed_later
+  more_than "$(changed resumed resumed_later)" 1000 && more_than "$(white_share resumed 420x50+20+14)" 0.02
+}
+wait_until "the match going on with its HUD" 30 match_going_on
+echo "resumed: pixels changed in 0.5 s: $(changed resumed resumed_later), score label bright share $(white_share resumed 420x50+20+14)"
 [ "$(grep -c '\[NoInternet\] Offline' "$log")" = 1 ] || { echo "the panel opened again after the retry"; exit 1; }
 echo "no-internet panel: shown, held the match, and let it go on after the retry"

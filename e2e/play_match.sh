@@ -18,30 +18,30 @@ white_share() {
   "$convert" "$work/$1.png" -crop "$2" +repage -colorspace HSL -channel B -separate -threshold 85% \
     -format "%[fx:mean]" info:
 }
-more_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+brightness() { "$convert" "$work/$1.png" -colorspace Gray -format "%[fx:mean]" info:; }
 
-shot menu
+wait_for_menu
+cp "$work/now.png" "$work/menu.png"
 title=$(white_share menu 600x120+340+60)
 echo "menu: title region bright share $title"
 
 # The star button (bottom left, beside the settings button) opens the rate-us prompt, which dims
 # the menu; Escape answers "later" and closes it, where on the bare menu it would quit.
-brightness() { "$convert" "$work/$1.png" -colorspace Gray -format "%[fx:mean]" info:; }
+menu_brightness=$(brightness menu)
+dimmed() { more_than "$menu_brightness" "$(awk -v b="$(brightness now)" 'BEGIN { print b * 1.3 }')"; }
 DISPLAY=$display xdotool mousemove 149 662 click 1
-sleep 0.8
-shot rate_us
+wait_for "the rate-us prompt dimming the menu" 30 dimmed
+cp "$work/now.png" "$work/rate_us.png"
 DISPLAY=$display xdotool key Escape
-sleep 0.8
-alive
-shot rate_us_later
-echo "rate-us prompt: brightness $(brightness rate_us), menu $(brightness menu), after Escape $(brightness rate_us_later)"
-more_than "$(brightness menu)" "$(awk -v b="$(brightness rate_us)" 'BEGIN { print b * 1.3 }')" || { echo "the rate-us prompt did not dim the menu"; exit 1; }
-more_than "$(brightness rate_us_later)" "$(awk -v b="$(brightness rate_us)" 'BEGIN { print b * 1.3 }')" || { echo "the rate-us prompt did not close"; exit 1; }
+wait_for "the rate-us prompt closing" 30 eval '! dimmed'
+cp "$work/now.png" "$work/rate_us_later.png"
+echo "rate-us prompt: brightness $(brightness rate_us), menu $menu_brightness, after Escape $(brightness rate_us_later)"
 
-# PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units.
+# PLAY sits 90 canvas units below the centre; a 720-pixel-high window shows 600 units. The HUD
+# must show (score label, minimap) and the menu be gone; Escape then must change nothing.
+hud_shown() { more_than "$(white_share now 420x50+20+14)" 0.02 && more_than "$title" "$(white_share now 600x120+340+60)"; }
 DISPLAY=$display xdotool mousemove 640 468 click 1
-sleep 1.5
-alive
+wait_for "the HUD in place of the menu" 60 hud_shown
 DISPLAY=$display xdotool key Escape
 sleep 0.5
 alive
@@ -60,14 +60,7 @@ for x in 600 560 520 480 440; do
   DISPLAY=$display xdotool mousemove "$x" 400
   sleep 0.05
 done
-back_in_menu=0
-for _ in $(seq 60); do
-  sleep 1
-  alive
-  shot after
-  now=$(white_share after 600x120+340+60)
-  if more_than "$now" "$(awk -v t="$title" 'BEGIN { print t * 0.6 }')"; then back_in_menu=1; break; fi
-done
+back_in_menu() { more_than "$(white_share now 600x120+340+60)" "$(awk -v t="$title" 'BEGIN { print t * 0.6 }')"; }
+wait_for "the menu after the death screen" 90 back_in_menu
 DISPLAY=$display xdotool mouseup 1
-[ "$back_in_menu" = 1 ] || { echo "never came back to the menu"; exit 1; }
 echo "match played: back in the menu"

@@ -7,30 +7,44 @@
 namespace Engine {
 namespace {
 
-std::mutex queueMutex;
-std::vector<std::function<void()>> posted;    // guarded by queueMutex
-std::vector<std::function<void()>> draining;  // main thread only
+struct Queue {
+  std::mutex mutex;
+  std::vector<std::function<void()>> posted;    // guarded by mutex
+  std::vector<std::function<void()>> draining;  // main thread only
+};
+
+// Made on first use and never destroyed. Worker threads (the service SDK's, the ad network's) are
+// joined when their owners go, which an exit() from outside main's unwinding (Xlib does that when
+// the X server goes away) skips; their posts may then come while the exit handlers run, after any
+// static queue would have been freed. Work posted then is kept and never run.
+Queue& TheQueue() {
+  static Queue* const queue = new Queue;
+  return *queue;
+}
 
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> work) {
-  std::lock_guard lock(queueMutex);
-  posted.push_back(std::move(work));
+  Queue& queue = TheQueue();
+  std::lock_guard lock(queue.mutex);
+  queue.posted.push_back(std::move(work));
 }
 
 void MainThreadQueue::Drain() {
+  Queue& queue = TheQueue();
   {
-    std::lock_guard lock(queueMutex);
-    if (posted.empty()) return;
-    posted.swap(draining);
+    std::lock_guard lock(queue.mutex);
+    if (queue.posted.empty()) return;
+    queue.posted.swap(queue.draining);
   }
-  for (std::function<void()>& work : draining) work();
-  draining.clear();
+  for (std::function<void()>& work : queue.draining) work();
+  queue.draining.clear();
 }
 
 void MainThreadQueue::Clear() {
-  std::lock_guard lock(queueMutex);
-  posted.clear();
+  Queue& queue = TheQueue();
+  std::lock_guard lock(queue.mutex);
+  queue.posted.clear();
 }
 
 }  // namespace Engine

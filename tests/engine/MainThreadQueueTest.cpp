@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,26 @@ TEST_F(MainThreadQueueTest, WorkFromManyThreadsAllRunsOnTheDrainingThread) {
   MainThreadQueue::Drain();
   EXPECT_EQ(1000, ran);
   EXPECT_TRUE(allOnMain);
+}
+
+// A worker thread may still be posting when the process exits without unwinding main (Xlib ends
+// the process this way when the X server goes away): the queue must outlive every exit handler.
+TEST(MainThreadQueueExitTest, PostingWhileTheProcessExitsIsSafe) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the runner may have threads of its own
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> posting = false;
+        std::thread([&] {
+          for (;;) {
+            MainThreadQueue::Post([] {});
+            MainThreadQueue::Clear();
+            posting = true;
+          }
+        }).detach();
+        while (!posting) std::this_thread::yield();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
