@@ -41,7 +41,9 @@ void AnalyticsTracker::HookAllButtons() {
 
 void AnalyticsTracker::Hook(Engine::Button& button, const std::string& name) {
   hooked.insert(&button);
-  button.OnClick.AddListener([name] { FirebaseService::LogButtonClick(name, CurrentScreen()); });
+  button.OnClick.AddListener([name, generation = generation] {
+    if (instance && instance->generation == generation) FirebaseService::LogButtonClick(name, CurrentScreen());
+  });
 }
 
 void AnalyticsTracker::SendUserProperties() {

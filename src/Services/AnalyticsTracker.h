@@ -42,10 +42,14 @@ class AnalyticsTracker : public Engine::Component {
 
  private:
   static inline AnalyticsTracker* instance = nullptr;
+  static inline int lastGeneration = 0;
 
   void Hook(Engine::Button& button, const std::string& name);
 
   std::unordered_set<const Engine::Button*> hooked;
+  // Tells this tracker's listeners from those an earlier scene's tracker left on the buttons
+  // kept across the scene change: only the current tracker's listeners log.
+  int generation = ++lastGeneration;
   bool hasState = false;
   std::string_view lastState;
 };
