@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WindowState.h"
 #include "tests/support/AudioProbe.h"
+#include "tests/support/Eventually.h"
 
 namespace Engine {
 namespace {
@@ -136,8 +137,7 @@ TEST_F(OpenAlOutputTest, ReplacingTheOutputKeepsOldVoicesSafe) {
   silent->SetClip(ToneClip(440.0, 0.05, 0.5));
   silent->Play();
   EXPECT_TRUE(silent->IsPlaying());
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
-  EXPECT_FALSE(silent->IsPlaying());
+  EXPECT_TRUE(Testing::Eventually([&] { return !silent->IsPlaying(); })) << "a 50 ms clip never ended";
 }
 
 TEST(AudioSourceTest, WithoutClipPlaysNothingAndClampsItsSettings) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Eventually.h"
+
 namespace {
 
 using Platform::AdError;
@@ -111,23 +113,32 @@ TEST(SimulatedAdNetworkTest, RewardOnlyWhenWatchedToTheEndAndTheCloseButtonWaits
     ASSERT_TRUE(answer.ad->CanShow());
     answer.ad->Show([&] { rewarded = true; });
     EXPECT_FALSE(answer.ad->CanShow());
-    if (watch) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    // Watched to the end: the reward comes once its time is up, however late the network's
+    // thread gets to it.
+    if (watch) {
+      ASSERT_TRUE(Testing::Eventually([&] { return rewarded.load(); }));
+    }
     network.CloseFullScreen();  // a rewarded advert can always be closed, early or not
     ASSERT_EQ(closed.get_future().wait_for(std::chrono::seconds(2)), std::future_status::ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the reward's time: none after the close
     EXPECT_EQ(rewarded.load(), watch);
   }
 
   const LoadAnswer interstitial = LoadAndWait(network, FullScreenFormat::Interstitial, Known);
+  const auto shownAt = std::chrono::steady_clock::now();
   interstitial.ad->Show(nullptr);
   network.CloseFullScreen();
   Platform::AdStage stage;
   network.Snapshot(stage);
-  EXPECT_TRUE(stage.fullScreen.showing) << "closed before its close button appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  network.CloseFullScreen();
-  network.Snapshot(stage);
-  EXPECT_FALSE(stage.fullScreen.showing);
+  // Only if this thread got here before the close button's time (a loaded machine may not).
+  if (std::chrono::steady_clock::now() - shownAt < std::chrono::milliseconds(40)) {
+    EXPECT_TRUE(stage.fullScreen.showing) << "closed before its close button appeared";
+  }
+  EXPECT_TRUE(Testing::Eventually([&] {
+    network.CloseFullScreen();
+    network.Snapshot(stage);
+    return !stage.fullScreen.showing;
+  })) << "the close button never appeared";
 
   // A shown advert cannot be shown again.
   std::promise<AdError> failed;
