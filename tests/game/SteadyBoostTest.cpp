@@ -58,6 +58,8 @@ TEST_F(SteadyBoostTest, BoostingAllocatesNothingButForNewBotsAndNewTexts) {
   for (const Way way : {Way{"a second finger", false}, Way{"the BOOST button", true}}) {
     SCOPED_TRACE(way.name);
     Relaunch();
+    // The sounds generated at start-up arrive once, before the match.
+    (void)Art::SoundLibrary::Get();
     Frames(2);
     Click("Canvas/MainMenu/PlayOfflineButton");
     ASSERT_EQ(State(), Core::GameState::Playing);
@@ -71,11 +73,9 @@ TEST_F(SteadyBoostTest, BoostingAllocatesNothingButForNewBotsAndNewTexts) {
     Input::PointerDown(0, {300, 300});
     Circle(0.1f);
     Input::PointerDown(1, way.button ? ScreenCentre("Canvas/HUD/JoystickControls/BoostButton") : Vector2{1000, 300});
-    // Warm-up: the pellet views, the sprite pools and the texts on screen reach their sizes, and
-    // the sounds generated at start-up have arrived.
+    // Warm-up: the pellet views, the sprite pools and the texts on screen reach their sizes.
     Circle(3.0f);
-    for (int frame = 0; frame < 600 && !Art::SoundLibrary::IfReady(); ++frame) Circle(1.0f / 60.0f);
-    Circle(1.0f / 60.0f);
+    ASSERT_EQ(director->Arena.Player, player) << "the player lived through the warm-up";
     ASSERT_TRUE(player->IsBoosting);
 
     int quiet = 0;
