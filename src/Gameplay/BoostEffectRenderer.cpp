@@ -69,8 +69,9 @@ Vector2 SegmentPosition(const SnakeActor& snake, int index) {
 }  // namespace
 
 BoostEffectRenderer::BoostEffectRenderer(Engine::Scene& scene, const Engine::Sprite* glow, int sortingLayer)
-    : glowPool(scene, GlowTemplate("BoostFxTemplate", glow, sortingLayer, GlowSortingOrder), GlowPoolSize, 0),
-      sparkPool(scene, GlowTemplate("BoostSparkTemplate", glow, sortingLayer, SparkSortingOrder), SparkPoolSize, 0) {
+    : glowPool(scene, GlowTemplate("BoostFxTemplate", glow, sortingLayer, GlowSortingOrder), GlowPoolSize, GlowPoolSize),
+      sparkPool(scene, GlowTemplate("BoostSparkTemplate", glow, sortingLayer, SparkSortingOrder), SparkPoolSize,
+                SparkPoolSize) {
   sparks.reserve(MaxSparks);
   emitCarry.reserve(ExpectedBoosters);
   boostingThisFrame.reserve(ExpectedBoosters);

@@ -19,8 +19,10 @@ class SnakeActor;
 // and a stream of sparks from the tail end that drift, shrink and fade. One per match director,
 // which calls `BeginFrame`, `DrawFor` for each snake and `EndFrame` once a frame, after all snakes
 // moved. Everything it draws comes from two pools of one soft round glow sprite (white, fading to
-// nothing at its rim, one world unit across); the spark list and the per-snake bookkeeping are
-// sized up front, so a frame allocates nothing once the pools have grown.
+// nothing at its rim, one world unit across). Both pools make their copies when the renderer is
+// built (every spark the list can hold, and glows for a few boosting snakes on screen), and the
+// spark list and the per-snake bookkeeping are sized up front, so boosting allocates nothing; only
+// a crowd needing more than 200 glows at once grows the glow pool.
 class BoostEffectRenderer {
  public:
   static constexpr int GlowSortingOrder = 600;

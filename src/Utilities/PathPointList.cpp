@@ -14,6 +14,8 @@ std::vector<std::unique_ptr<PathPointNode[]>>& SpareBlocks() {
   return blocks;
 }
 
+long blocksMade = 0;
+
 }  // namespace
 
 PathPointList::PathPointList() { blocks.reserve(16); }
@@ -25,6 +27,7 @@ PathPointList::~PathPointList() {
 void PathPointList::AddBlock() {
   auto& spare = SpareBlocks();
   if (spare.empty()) {
+    ++blocksMade;
     blocks.push_back(std::make_unique<PathPointNode[]>(BlockSize));
   } else {
     blocks.push_back(std::move(spare.back()));
@@ -40,6 +43,8 @@ void PathPointList::AddBlock() {
 }
 
 int PathPointList::SpareBlockCount() { return static_cast<int>(SpareBlocks().size()); }
+
+long PathPointList::BlocksMade() { return blocksMade; }
 
 void PathPointList::Append(Engine::Vector2 point) {
   if (!recycled) AddBlock();

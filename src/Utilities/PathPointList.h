@@ -41,6 +41,8 @@ class PathPointList {
 
   // Blocks given back by destroyed trails and not yet taken again (for tests).
   static int SpareBlockCount();
+  // Blocks made on the heap so far, because no destroyed trail had one to give (for tests).
+  static long BlocksMade();
 
  private:
   void AddBlock();

@@ -146,17 +146,19 @@ TEST_F(BoostEffectRendererTest, TheGlowSpriteIsASoftWhiteDiscMadeInCode) {
   for (int column = 33; column < 64; ++column) EXPECT_LE(alpha(32, column), alpha(32, column - 1)) << "fades outwards";
 }
 
-TEST_F(BoostEffectRendererTest, GlowAndSparkCopiesComeFromTwoTemplatesMadeOnDemand) {
+TEST_F(BoostEffectRendererTest, GlowAndSparkCopiesComeFromTwoTemplatesMadeUpFront) {
   EXPECT_EQ(boost.GlowPool().Capacity(), 200);
-  EXPECT_EQ(boost.GlowPool().CreatedCount(), 0);
+  EXPECT_EQ(boost.GlowPool().CreatedCount(), 200);
   EXPECT_EQ(boost.SparkPool().Capacity(), 400);
-  EXPECT_EQ(boost.SparkPool().CreatedCount(), 0);
+  EXPECT_EQ(boost.SparkPool().CreatedCount(), 400);
 
   SnakeActor* snake = Make({50, 50}, 100);
   snake->IsBoosting = true;
   Step(0.05f, {snake});
-  ASSERT_GT(boost.GlowPool().CreatedCount(), 0);
-  ASSERT_GT(boost.SparkPool().CreatedCount(), 0);
+  ASSERT_GT(boost.GlowPool().UsedThisFrame(), 0);
+  ASSERT_GT(boost.SparkPool().UsedThisFrame(), 0);
+  EXPECT_EQ(boost.GlowPool().CreatedCount(), 200) << "boosting takes copies already made";
+  EXPECT_EQ(boost.SparkPool().CreatedCount(), 400);
   struct TemplateCase {
     const Engine::SpriteRenderer* copy;
     const char* name;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/support/AllocationCounter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -69,9 +72,9 @@ TEST_F(SdlTextMeasurerTest, CharactersBeyondLatinAreMeasuredAndKept) {
   EXPECT_GT(measurer.Width("Жук", 20, false), measurer.Width("Ж", 20, false));
 }
 
-// Line breaking asks for every character's advance; once seen, those come from the tables. Whole
-// run widths go through TTF_SizeUTF8, whose HarfBuzz shaping allocates a buffer per call, so they
-// are left out here (a layout is rebuilt only when its text or rectangle changes).
+// Line breaking asks for every character's advance; once seen, those come from the tables. (Whole
+// runs are shaped by TTF_SizeUTF8, which allocates, the first time they are measured; the next
+// test covers them.)
 TEST_F(SdlTextMeasurerTest, MeasuringSeenCharactersAllocatesNothing) {
   const std::u32string_view text = U"Zoë and Жук play 🐍";
   for (const float size : {14.0f, 14.5f, 30.0f}) {
@@ -85,6 +88,33 @@ TEST_F(SdlTextMeasurerTest, MeasuringSeenCharactersAllocatesNothing) {
   }
   EXPECT_EQ(counter.Count(), 0);
   EXPECT_GT(sum, 0.0f);
+}
+
+// A run measured before is not shaped again (shaping allocates), and comes back with the width the
+// font gave it, per size and weight; a run too long to keep is shaped every time.
+TEST_F(SdlTextMeasurerTest, RunsMeasuredBeforeAreNotShapedAgain) {
+  struct RunCase {
+    const char* run;
+    float size;
+    bool bold;
+  };
+  const RunCase runs[] = {{"2936", 18, false}, {"2936", 18, true}, {"2936", 24, false}, {"Your Score : 2936", 18, false}, {"AV", 30, false}};
+  std::vector<float> first;
+  for (const RunCase& r : runs) first.push_back(measurer.Width(r.run, r.size, r.bold));
+  const long shaped = measurer.RunsShaped();
+  EXPECT_EQ(shaped, static_cast<long>(std::size(runs)));
+  Testing::AllocationCounter counter;
+  for (std::size_t i = 0; i < std::size(runs); ++i) {
+    EXPECT_EQ(measurer.Width(runs[i].run, runs[i].size, runs[i].bold), first[i]) << runs[i].run;
+  }
+  EXPECT_EQ(counter.Count(), 0);
+  EXPECT_EQ(measurer.RunsShaped(), shaped);
+  EXPECT_NE(first[0], first[2]) << "each size has its own widths";
+
+  const std::string longRun(40, 'x');
+  (void)measurer.Width(longRun, 18, false);
+  (void)measurer.Width(longRun, 18, false);
+  EXPECT_EQ(measurer.RunsShaped(), shaped + 2);
 }
 
 TEST(SdlFontMetricsTest, HeadlessLayoutMeasuresWithTheBundledFont) {

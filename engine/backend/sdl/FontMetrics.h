@@ -12,4 +12,8 @@ namespace Engine {
 // the current measurer kept, when the font cannot be opened.
 bool InstallFontMetrics(const std::filesystem::path& fontFile = {});
 
+// Runs of text the installed font metrics have shaped through the font so far (a run measured
+// before is not shaped again); 0 while the monospace stand-in measures.
+long FontMetricsRunsShaped();
+
 }  // namespace Engine

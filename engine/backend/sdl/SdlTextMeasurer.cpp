@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/backend/sdl/FontMetrics.h"
 
@@ -78,9 +79,13 @@ float SdlTextMeasurer::Width(std::string_view utf8, float size, bool bold) const
   float scale = 1.0f;
   const Face* face = FaceFor(size, bold, scale);
   if (!face || utf8.empty()) return 0.0f;
+  const auto faceIndex = static_cast<std::size_t>(face - faces.data());
+  if (const std::optional<float> known = runWidths.Find(faceIndex, utf8)) return *known * scale;
   terminated.assign(utf8);
   int width = 0;
+  ++runsShaped;
   if (TTF_SizeUTF8(face->Font, terminated.c_str(), &width, nullptr) != 0) return TextMeasurer::Width(utf8, size, bold);
+  runWidths.Keep(faceIndex, utf8, static_cast<float>(width));
   return static_cast<float>(width) * scale;
 }
 
@@ -92,6 +97,11 @@ bool InstallFontMetrics(const std::filesystem::path& fontFile) {
   if (!measurer->HasFont()) return false;
   TextMeasurer::Install(std::move(measurer));
   return true;
+}
+
+long FontMetricsRunsShaped() {
+  const auto* current = dynamic_cast<const SdlTextMeasurer*>(&TextMeasurer::Current());
+  return current ? current->RunsShaped() : 0;
 }
 
 }  // namespace Engine
